@@ -1,0 +1,21 @@
+#include "app/flow.h"
+#include "toolkit/clock.h"
+#include "toolkit/program.h"
+#include "toolkit/window_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    if (const auto problem = toolkit::WindowSystem::displayProblem()) {
+        std::fprintf(stderr, "skylantern: %s\n", problem->c_str());
+        return EXIT_FAILURE;
+    }
+    toolkit::WindowSystem windowSystem(argc, argv);
+    toolkit::MonotonicClock clock;
+    toolkit::Program program(clock);
+    app::defineScreens(program);
+    app::start(program);
+    return program.run();
+}

@@ -1,0 +1,23 @@
+#include "screens/surprise.h"
+
+namespace screens {
+
+using namespace toolkit;
+
+Surprise::Surprise(Program& program)
+    : Screen(program, {.caption = "Surprise",
+                       .clientWidth = 4935,
+                       .clientHeight = 4605,
+                       .minimiseBox = true,
+                       .maximiseBox = true}),
+      Picture1(*this, {120, 120, 2655, 4095}, {.picture = "story/korvax_portrait.gif"}),
+      Label1(*this, {2880, 120, 1935, 3255},
+             "I would watch out for that power if I were you.  Then then again Im not you. Oh "
+             "Well I guess you will have to DIE!!",
+             {.transparent = true, .pointSize = 13.5}),
+      Command1(*this, {3000, 3600, 1695, 615}, "Fight", [this] { moveTo("fight1"); })
+{
+    setFocusOrder({&Picture1, &Command1});
+}
+
+}  // namespace screens

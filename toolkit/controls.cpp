@@ -1,0 +1,258 @@
+#include "toolkit/controls.h"
+
+#include "toolkit/qt/native.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <ranges>
+#include <utility>
+
+namespace toolkit {
+
+using detail::Native;
+using detail::toPixels;
+using detail::toQColor;
+
+namespace {
+
+std::unique_ptr<Native> wrap(QWidget* widget)
+{
+    auto native = std::make_unique<Native>();
+    native->widget = widget;
+    return native;
+}
+
+// An image box's widget: its picture at its own size, opaque; it never reacts to the mouse.
+class PictureView final : public QWidget {
+public:
+    explicit PictureView(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setPicture(const Picture& picture)
+    {
+        picture_ = picture;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        if (picture_.isNull()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, picture_.data()->pixmap);
+    }
+
+private:
+    Picture picture_;
+};
+
+// A push button that Enter presses as well as space, on every screen.
+class PushButton final : public QPushButton {
+public:
+    PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+    {
+        setAutoDefault(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+QWidget* makeFrame(QWidget* parent, bool border, const Colour& background)
+{
+    auto* frame = new QFrame(parent);
+    if (border) {
+        frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+        palette.setColor(QPalette::Shadow, QColor(0x00, 0x00, 0x00));
+        palette.setColor(QPalette::Light, QColor(0xff, 0xff, 0xff));
+        palette.setColor(QPalette::Midlight, QColor(0xdf, 0xdf, 0xdf));
+        frame->setPalette(palette);
+    }
+    frame->setAutoFillBackground(true);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, toQColor(background));
+    frame->setPalette(palette);
+    frame->setFocusPolicy(Qt::NoFocus);
+    return frame;
+}
+
+}  // namespace
+
+// ---- Control
+
+Control::Control(Container& container, Kind kind, TwipRect rect, std::unique_ptr<Native> native)
+    : container_(container), rect_(rect), native_(std::move(native))
+{
+    place();
+    container_.adopt(*this, kind == Kind::Windowed);
+}
+
+Control::~Control() { container_.forget(*this); }
+
+void Control::setLeft(Twips left)
+{
+    rect_.left = left;
+    place();
+}
+
+void Control::setTop(Twips top)
+{
+    rect_.top = top;
+    place();
+}
+
+void Control::setVisible(bool visible)
+{
+    visible_ = visible;
+    native_->widget->setVisible(visible);
+}
+
+void Control::resize(Twips width, Twips height)
+{
+    rect_.width = width;
+    rect_.height = height;
+    place();
+}
+
+void Control::place()
+{
+    native_->widget->setGeometry(toPixels(rect_.left), toPixels(rect_.top), toPixels(rect_.width),
+                                 toPixels(rect_.height));
+}
+
+// ---- Container
+
+Container::Container(std::unique_ptr<Native> inside) : inside_(std::move(inside)) {}
+
+Container::~Container() = default;
+
+void Container::adopt(Control& control, bool windowed)
+{
+    (windowed ? windowed_ : lightweight_).push_back(&control);
+    restack();
+}
+
+void Container::forget(const Control& control)
+{
+    std::erase(windowed_, &control);
+    std::erase(lightweight_, &control);
+}
+
+void Container::restack()
+{
+    for (Control* control : lightweight_ | std::views::reverse) {
+        control->native().widget->raise();
+    }
+    for (Control* control : windowed_ | std::views::reverse) {
+        control->native().widget->raise();
+    }
+}
+
+// ---- PictureBox
+
+PictureBox::PictureBox(Container& container, TwipRect rect, const PictureBoxStyle& style)
+    : Control(container, Kind::Windowed, rect,
+              wrap(makeFrame(container.inside().widget, style.border, style.background))),
+      Container(std::make_unique<Native>()),
+      border_(style.border)
+{
+    auto* frame = static_cast<QFrame*>(native().widget.data());
+    auto* backdrop = new detail::Backdrop(frame, style.background, detail::pixmapOf(style.picture));
+    backdrop->setGeometry(frame->contentsRect());
+    inside().widget = backdrop;
+}
+
+Twips PictureBox::scaleWidth() const { return border_ ? width() - 4 * kTwipsPerPixel : width(); }
+
+// ---- ImageBox
+
+ImageBox::ImageBox(Container& container, Twips left, Twips top, const Picture& picture)
+    : Control(container, Kind::Lightweight, {left, top, 0, 0},
+              wrap(new PictureView(container.inside().widget)))
+{
+    setPicture(picture);
+}
+
+void ImageBox::setPicture(const Picture& picture)
+{
+    picture_ = picture;
+    static_cast<PictureView*>(native().widget.data())->setPicture(picture);
+    resize(static_cast<Twips>(picture.widthInPixels()) * kTwipsPerPixel,
+           static_cast<Twips>(picture.heightInPixels()) * kTwipsPerPixel);
+}
+
+// ---- Label
+
+namespace {
+QLabel* makeLabel(QWidget* parent, const std::string& caption, const LabelStyle& style)
+{
+    auto* label = new QLabel(QString::fromStdString(caption), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(
+        Qt::AlignTop | (style.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft));
+    QFont font(QString::fromStdString(style.fontFamily));
+    font.setPointSizeF(style.pointSize);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, toQColor(style.colour));
+    palette.setColor(QPalette::Window, toQColor(Colour::buttonFace()));
+    label->setPalette(palette);
+    label->setAutoFillBackground(!style.transparent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+}  // namespace
+
+Label::Label(Container& container, TwipRect rect, const std::string& caption,
+             const LabelStyle& style)
+    : Control(container, Kind::Lightweight, rect,
+              wrap(makeLabel(container.inside().widget, caption, style)))
+{
+}
+
+std::string Label::caption() const
+{
+    return static_cast<QLabel*>(native().widget.data())->text().toStdString();
+}
+
+// ---- CommandButton
+
+CommandButton::CommandButton(Container& container, TwipRect rect, const std::string& caption,
+                             std::function<void()> onClick)
+    : Control(container, Kind::Windowed, rect,
+              wrap(new PushButton(QString::fromStdString(caption), container.inside().widget)))
+{
+    auto* button = static_cast<QPushButton*>(native().widget.data());
+    button->setFocusPolicy(Qt::NoFocus);
+    if (onClick) {
+        QObject::connect(button, &QPushButton::clicked, button,
+                         [action = std::move(onClick)] { action(); });
+    }
+}
+
+std::string CommandButton::caption() const
+{
+    return static_cast<QPushButton*>(native().widget.data())->text().toStdString();
+}
+
+}  // namespace toolkit

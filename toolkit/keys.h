@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+namespace toolkit {
+
+// Key-down events carry the desktop's virtual-key codes: letters are their capitals' codes
+// whatever the case, digits their characters' codes.
+namespace key {
+inline constexpr std::int16_t Backspace = 8;
+inline constexpr std::int16_t Tab = 9;
+inline constexpr std::int16_t Return = 13;
+inline constexpr std::int16_t Shift = 16;
+inline constexpr std::int16_t Control = 17;
+inline constexpr std::int16_t Alt = 18;
+inline constexpr std::int16_t Escape = 27;
+inline constexpr std::int16_t Space = 32;
+inline constexpr std::int16_t Left = 37;
+inline constexpr std::int16_t Up = 38;
+inline constexpr std::int16_t Right = 39;
+inline constexpr std::int16_t Down = 40;
+inline constexpr std::int16_t Delete = 46;
+inline constexpr std::int16_t A = 65;
+inline constexpr std::int16_t B = 66;
+inline constexpr std::int16_t N = 78;
+inline constexpr std::int16_t V = 86;
+inline constexpr std::int16_t Z = 90;
+inline constexpr std::int16_t F1 = 112;
+inline constexpr std::int16_t F2 = 113;
+inline constexpr std::int16_t F12 = 123;
+}  // namespace key
+
+// The shift state of a key event, as bits.
+namespace shift {
+inline constexpr std::int16_t None = 0;
+inline constexpr std::int16_t Shift = 1;
+inline constexpr std::int16_t Ctrl = 2;
+inline constexpr std::int16_t Alt = 4;
+}  // namespace shift
+
+// A menu item's shortcut: a virtual-key code and the shift state that must go with it.
+struct Shortcut {
+    std::int16_t keyCode = 0;
+    std::int16_t shiftState = shift::None;
+};
+
+}  // namespace toolkit

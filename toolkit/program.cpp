@@ -1,0 +1,107 @@
+#include "toolkit/program.h"
+
+#include "toolkit/screen.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace toolkit {
+
+// ---- Screens
+
+Screens::Screens(Program& program) : program_(program) {}
+
+Screens::~Screens()
+{
+    // Later screens go first, as they were created last.
+    while (!screens_.empty()) {
+        screens_.pop_back();
+    }
+}
+
+void Screens::define(const std::string& name, Factory factory)
+{
+    factories_[name] = std::move(factory);
+}
+
+Screen& Screens::show(const std::string& name)
+{
+    Screen* screen = find(name);
+    if (screen == nullptr) {
+        screens_.emplace_back(name, factories_.at(name)(program_));
+        screen = screens_.back().second.get();
+    }
+    screen->show();
+    return *screen;
+}
+
+Screen* Screens::find(const std::string& name) const
+{
+    for (const auto& [screenName, screen] : screens_) {
+        if (screenName == name) {
+            return screen.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Screens::created() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : screens_) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+std::vector<std::string> Screens::visible() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, screen] : screens_) {
+        if (screen->isVisible()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+void Screens::hideAll()
+{
+    for (const auto& entry : screens_) {
+        entry.second->hide();
+    }
+}
+
+// ---- Program
+
+Program::Program(Clock& clock, EndAction endAction)
+    : pump_(clock), screens_(*this), endAction_(std::move(endAction))
+{
+}
+
+Program::~Program() = default;
+
+void Program::end()
+{
+    ended_ = true;
+    screens_.hideAll();
+    if (endAction_) {
+        endAction_();
+        return;
+    }
+    // Straight out, with status 0: a handler interrupted in a wait must not resume.
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
+int Program::run()
+{
+    pump_.deliverTicksFromEventLoop();
+    QCoreApplication::exec();
+    return EXIT_SUCCESS;
+}
+
+}  // namespace toolkit

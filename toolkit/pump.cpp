@@ -1,0 +1,173 @@
+#include "toolkit/pump.h"
+
+#include "toolkit/clock.h"
+#include "toolkit/timer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace toolkit {
+
+struct EventPump::Scripted {
+    double when;
+    std::function<void()> input;
+};
+
+// A single-shot precise window-system timer that ends a blocking wait for events.
+class EventPump::Waker {
+public:
+    Waker()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setSingleShot(true);
+    }
+    void wakeIn(double seconds)
+    {
+        const auto milliseconds = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000.0));
+        timer_.start(std::min(milliseconds, std::numeric_limits<int>::max() / 2));
+    }
+    void cancel() { timer_.stop(); }
+    QTimer& timer() { return timer_; }
+
+private:
+    QTimer timer_;
+};
+
+namespace {
+constexpr double kNever = std::numeric_limits<double>::infinity();
+}
+
+EventPump::EventPump(Clock& clock) : clock_(clock) {}
+
+EventPump::~EventPump() = default;
+
+double EventPump::now() const { return clock_.seconds(); }
+
+void EventPump::enlist(Timer* timer) { timers_.push_back(timer); }
+
+void EventPump::discharge(Timer* timer) { std::erase(timers_, timer); }
+
+void EventPump::pump(double wakeBy)
+{
+    deepest_ = std::max(deepest_, ++depth_);
+    clock_.step();
+    runScriptedInputs();
+    if (clock_.letsPumpSleep()) {
+        sleepUntilSomethingHappens(wakeBy);
+    } else {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    deliverDueTicks();
+    --depth_;
+}
+
+void EventPump::runUntil(double until)
+{
+    while (now() < until) {
+        pump(until);
+    }
+}
+
+void EventPump::at(double when, std::function<void()> input)
+{
+    scripted_.push_back({when, std::move(input)});
+}
+
+void EventPump::runScriptedInputs()
+{
+    const double time = now();
+    // Inputs run in the order they were scheduled; one may schedule further inputs.
+    for (std::size_t i = 0; i < scripted_.size();) {
+        if (scripted_[i].when <= time) {
+            auto input = std::move(scripted_[i].input);
+            scripted_.erase(scripted_.begin() + static_cast<std::ptrdiff_t>(i));
+            input();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void EventPump::sleepUntilSomethingHappens(double wakeBy)
+{
+    const auto depth = static_cast<std::size_t>(depth_);
+    while (wakers_.size() < depth) {
+        wakers_.push_back(std::make_unique<Waker>());
+    }
+    Waker& waker = *wakers_[depth - 1];
+    waker.wakeIn(std::min(wakeBy, earliestDueTick()) - now());
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    waker.cancel();
+}
+
+double EventPump::earliestDueTick() const
+{
+    double earliest = kNever;
+    for (const Timer* timer : timers_) {
+        if (timer->enabled_) {
+            earliest = std::min(earliest, timer->due_);
+        }
+    }
+    return earliest;
+}
+
+void EventPump::deliverDueTicks()
+{
+    const double time = now();
+    struct Due {
+        Timer* timer;
+        double due;
+    };
+    std::vector<Due> due;
+    for (Timer* timer : timers_) {
+        if (timer->enabled_ && timer->due_ <= time) {
+            due.push_back({timer, timer->due_});
+        }
+    }
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Due& a, const Due& b) { return a.due < b.due; });
+    for (const Due& tick : due) {
+        // A handler run before this one may have disarmed, re-armed or ticked this timer in
+        // a pump of its own, or destroyed it with its screen: then this tick is gone.
+        const bool stillPending =
+            std::find(timers_.begin(), timers_.end(), tick.timer) != timers_.end()
+            && tick.timer->enabled_ && tick.timer->due_ == tick.due;
+        if (stillPending) {
+            tick.timer->due_ = now() + tick.timer->intervalMilliseconds_ / 1000.0;
+            tick.timer->onTick_();
+        }
+    }
+    timersChanged();
+}
+
+void EventPump::deliverTicksFromEventLoop()
+{
+    eventLoopWaker_ = std::make_unique<Waker>();
+    QObject::connect(&eventLoopWaker_->timer(), &QTimer::timeout, [this] {
+        ++depth_;
+        deliverDueTicks();
+        --depth_;
+    });
+    timersChanged();
+}
+
+void EventPump::timersChanged()
+{
+    if (eventLoopWaker_ == nullptr) {
+        return;
+    }
+    const double earliest = earliestDueTick();
+    if (earliest == kNever) {
+        eventLoopWaker_->cancel();
+    } else {
+        eventLoopWaker_->wakeIn(earliest - now());
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,69 @@
+#pragma once
+
+// The toolkit's own view of the Qt widgets behind its controls. Only toolkit sources include
+// this header.
+
+#include "toolkit/controls.h"
+#include "toolkit/geometry.h"
+#include "toolkit/picture.h"
+#include "toolkit/screen.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+namespace toolkit {
+
+struct Picture::Data {
+    QPixmap pixmap;
+};
+
+namespace detail {
+
+struct Native {
+    QPointer<QWidget> widget;
+    ~Native() { delete widget; }
+};
+
+[[nodiscard]] int toPixels(Twips twips);
+// The picture of an asset, or a null pixmap for no asset.
+[[nodiscard]] QPixmap pixmapOf(const std::string& asset);
+[[nodiscard]] QColor toQColor(const Colour& colour);
+
+// A plain area with a background colour and an optional picture at its top-left corner.
+class Backdrop final : public QWidget {
+public:
+    Backdrop(QWidget* parent, const Colour& background, QPixmap picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor background_;
+    QPixmap picture_;
+};
+
+}  // namespace detail
+
+struct Menu::Native {
+    QPointer<QMenu> menu;
+};
+
+// The top-level window of a screen.
+struct Screen::Window final : public QMainWindow {
+    Window(Screen& screen, const WindowStyle& style);
+
+    Screen& screen;
+    QSize clientSize;
+    bool keyPreview = false;
+    KeyDownHandler keyDown;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace toolkit

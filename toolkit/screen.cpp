@@ -1,0 +1,141 @@
+#include "toolkit/screen.h"
+
+#include "toolkit/program.h"
+#include "toolkit/qt/keymap.h"
+#include "toolkit/qt/native.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QWindow>
+
+#include <utility>
+
+namespace toolkit {
+
+using detail::toPixels;
+
+namespace {
+Qt::WindowFlags flagsFor(const WindowStyle& style)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags.setFlag(Qt::WindowMinimizeButtonHint, style.minimiseBox);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, style.maximiseBox);
+    return flags;
+}
+}  // namespace
+
+// ---- Window
+
+Screen::Window::Window(Screen& owner, const WindowStyle& style) : screen(owner)
+{
+    setWindowFlags(flagsFor(style));
+    setWindowTitle(QString::fromStdString(style.caption));
+    auto* clientArea =
+        new detail::Backdrop(this, style.background, detail::pixmapOf(style.picture));
+    setCentralWidget(clientArea);
+    clientSize = QSize(toPixels(style.clientWidth), toPixels(style.clientHeight));
+    owner.inside().widget = clientArea;
+    winId();  // creates the native window, so key preview can watch it
+    windowHandle()->installEventFilter(this);
+}
+
+void Screen::Window::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    screen.program().end();
+}
+
+bool Screen::Window::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && keyPreview && keyDown) {
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        return keyDown(detail::virtualKeyCode(keyEvent->key()),
+                       detail::shiftState(keyEvent->modifiers()));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Menu
+
+Menu::Menu(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+Menu::~Menu() = default;
+
+void Menu::addItem(const std::string& caption, std::function<void()> onChoose, Shortcut shortcut)
+{
+    QAction* action = native_->menu->addAction(QString::fromStdString(caption));
+    if (shortcut.keyCode != 0) {
+        action->setShortcut(QKeySequence(detail::qtKey(shortcut.keyCode)
+                                         | detail::modifiers(shortcut.shiftState).toInt()));
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    QObject::connect(action, &QAction::triggered, action,
+                     [choose = std::move(onChoose)] { choose(); });
+}
+
+// ---- Screen
+
+Screen::Screen(Program& program, const WindowStyle& style)
+    : Container(std::make_unique<detail::Native>()),
+      program_(program),
+      window_(std::make_unique<Window>(*this, style))
+{
+}
+
+Screen::~Screen() = default;
+
+void Screen::show()
+{
+    if (!window_->testAttribute(Qt::WA_Resized)) {
+        const QWidget* menuBar = window_->menuWidget();
+        const int menuHeight = menuBar != nullptr ? menuBar->sizeHint().height() : 0;
+        window_->resize(window_->clientSize + QSize(0, menuHeight));
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void Screen::hide() { window_->hide(); }
+
+bool Screen::isVisible() const { return window_->isVisible(); }
+
+std::string Screen::caption() const { return window_->windowTitle().toStdString(); }
+
+Menu& Screen::addMenu(const std::string& title)
+{
+    auto native = std::make_unique<Menu::Native>();
+    native->menu = window_->menuBar()->addMenu(QString::fromStdString(title));
+    menus_.push_back(std::make_unique<Menu>(std::move(native)));
+    return *menus_.back();
+}
+
+void Screen::setFocusOrder(std::initializer_list<Control*> controls)
+{
+    QWidget* previous = nullptr;
+    for (Control* control : controls) {
+        QWidget* widget = control->native().widget;
+        widget->setFocusPolicy(Qt::StrongFocus);
+        if (previous == nullptr) {
+            widget->setFocus(Qt::OtherFocusReason);
+        } else {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
+}
+
+void Screen::setKeyPreview(bool on) { window_->keyPreview = on; }
+
+void Screen::setKeyDownHandler(KeyDownHandler handler) { window_->keyDown = std::move(handler); }
+
+void Screen::moveTo(const std::string& screen)
+{
+    hide();
+    program_.screens().show(screen);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "toolkit/controls.h"
+#include "toolkit/keys.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+class Program;
+
+struct WindowStyle {
+    std::string caption;
+    Twips clientWidth = 0;
+    Twips clientHeight = 0;
+    bool minimiseBox = true;
+    bool maximiseBox = false;
+    Colour background = Colour::buttonFace();
+    std::string picture;  // drawn once at natural size at the client area's top-left corner
+};
+
+// Decides what the screen does with a key before the focused control sees it. Returns
+// whether the key is used up; a key that is not goes on to the focused control.
+using KeyDownHandler = std::function<bool(std::int16_t keyCode, std::int16_t shiftState)>;
+
+// A menu of a screen's menu bar. Its items' shortcuts act only while the screen is the
+// active window.
+class Menu {
+public:
+    void addItem(const std::string& caption, std::function<void()> onChoose,
+                 Shortcut shortcut = {});
+
+    struct Native;
+    explicit Menu(std::unique_ptr<Native> native);
+    ~Menu();
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+    [[nodiscard]] Native& native() const { return *native_; }
+
+private:
+    std::unique_ptr<Native> native_;
+};
+
+// A top-level window: caption, client area of a given size, window buttons, menu bar. The
+// client area is the container of the screen's controls. Enlarging the window uncovers more
+// plain background; nothing moves. Closing it from its title bar ends the program.
+class Screen : public Container {
+public:
+    Screen(Program& program, const WindowStyle& style);
+    ~Screen() override;
+
+    void show();
+    void hide();
+    [[nodiscard]] bool isVisible() const;
+    [[nodiscard]] std::string caption() const;
+    [[nodiscard]] Program& program() const { return program_; }
+
+    Menu& addMenu(const std::string& title);
+    // Buttons and picture boxes take the focus in this order; the first has it on show.
+    void setFocusOrder(std::initializer_list<Control*> controls);
+    // With key preview on, the handler sees every key before the focused control.
+    void setKeyPreview(bool on);
+    void setKeyDownHandler(KeyDownHandler handler);
+
+    // Hides this screen, then shows the named one, creating it on its first show.
+    void moveTo(const std::string& screen);
+
+    struct Window;
+    [[nodiscard]] Window& window() const { return *window_; }
+
+private:
+    Program& program_;
+    std::unique_ptr<Window> window_;
+    std::vector<std::unique_ptr<Menu>> menus_;
+};
+
+}  // namespace toolkit

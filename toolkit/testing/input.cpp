@@ -1,0 +1,129 @@
+#include "toolkit/testing/input.h"
+
+#include "toolkit/qt/keymap.h"
+#include "toolkit/qt/native.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenuBar>
+#include <QTest>
+#include <QWindow>
+
+namespace toolkit::testing {
+
+namespace {
+QWidget* widgetOf(const Control& control) { return control.native().widget; }
+}  // namespace
+
+void activate(Screen& screen)
+{
+    Screen::Window& window = screen.window();
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window);
+}
+
+void press(Screen& screen, std::int16_t keyCode, std::int16_t shiftState)
+{
+    QTest::keyClick(screen.window().windowHandle(), static_cast<Qt::Key>(detail::qtKey(keyCode)),
+                    detail::modifiers(shiftState));
+}
+
+void click(const Control& control)
+{
+    QWidget* widget = widgetOf(control);
+    QWidget* window = widget->window();
+    const QPoint centre = widget->mapTo(window, widget->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void closeWindow(Screen& screen) { screen.window().close(); }
+
+bool hasFocus(const Control& control)
+{
+    QWidget* widget = widgetOf(control);
+    return widget->window()->focusWidget() == widget;
+}
+
+struct Grab::Image {
+    QImage image;
+};
+
+Grab::Grab(Screen& screen) : image_(new Image{screen.window().centralWidget()->grab().toImage()}) {}
+
+Grab::~Grab() { delete image_; }
+
+Rgb Grab::pixel(int x, int y) const
+{
+    const QColor colour = image_->image.pixelColor(x, y);
+    return {colour.red(), colour.green(), colour.blue()};
+}
+
+int Grab::width() const { return image_->image.width(); }
+
+int Grab::height() const { return image_->image.height(); }
+
+void Grab::save(const std::string& path) const { image_->image.save(QString::fromStdString(path)); }
+
+Size clientSize(const Screen& screen)
+{
+    const QWidget* client = screen.window().centralWidget();
+    return {client->width(), client->height()};
+}
+
+bool hasMinimiseBox(const Screen& screen)
+{
+    return screen.window().windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+}
+
+bool hasMaximiseBox(const Screen& screen)
+{
+    return screen.window().windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+}
+
+namespace {
+QMenuBar* menuBarOf(const Screen& screen)
+{
+    return qobject_cast<QMenuBar*>(screen.window().menuWidget());
+}
+}  // namespace
+
+std::string menuBar(const Screen& screen)
+{
+    QString text;
+    const QMenuBar* bar = menuBarOf(screen);
+    if (bar == nullptr) {
+        return {};
+    }
+    for (const QAction* menuAction : bar->actions()) {
+        if (!text.isEmpty()) {
+            text += QStringLiteral(" | ");
+        }
+        text += menuAction->text() + QStringLiteral(":");
+        QString separator = QStringLiteral(" ");
+        for (const QAction* item : menuAction->menu()->actions()) {
+            text += separator + item->text();
+            if (!item->shortcut().isEmpty()) {
+                text += QStringLiteral(" (") + item->shortcut().toString() + QStringLiteral(")");
+            }
+            separator = QStringLiteral(", ");
+        }
+    }
+    return text.toStdString();
+}
+
+void choose(Screen& screen, const std::string& menu, const std::string& item)
+{
+    for (QAction* menuAction : menuBarOf(screen)->actions()) {
+        if (menuAction->text().toStdString() != menu) {
+            continue;
+        }
+        for (QAction* action : menuAction->menu()->actions()) {
+            if (action->text().toStdString() == item) {
+                action->trigger();
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace toolkit::testing

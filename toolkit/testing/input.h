@@ -1,0 +1,69 @@
+#pragma once
+
+// Input and screen grabs for tests. Key presses and clicks take the path real input takes,
+// through the screen's window, so key preview, menu shortcuts and focus all play their part.
+
+#include "toolkit/keys.h"
+
+#include <cstdint>
+#include <string>
+
+namespace toolkit {
+class Control;
+class Screen;
+}  // namespace toolkit
+
+namespace toolkit::testing {
+
+// Makes the screen the active window, as a click on its title bar would.
+void activate(Screen& screen);
+// A key press and release, with the given shift state.
+void press(Screen& screen, std::int16_t keyCode, std::int16_t shiftState = shift::None);
+// A left click in the middle of a control.
+void click(const Control& control);
+// What a click on the window's close box does.
+void closeWindow(Screen& screen);
+// The control that has the keyboard focus in the screen, if any.
+[[nodiscard]] bool hasFocus(const Control& control);
+
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+    bool operator==(const Rgb&) const = default;
+};
+
+// A picture of a screen's client area as the player would see it.
+class Grab {
+public:
+    explicit Grab(Screen& screen);
+    ~Grab();
+    Grab(const Grab&) = delete;
+    Grab& operator=(const Grab&) = delete;
+    // The colour at a point of the client area, in pixels.
+    [[nodiscard]] Rgb pixel(int x, int y) const;
+    [[nodiscard]] int width() const;
+    [[nodiscard]] int height() const;
+    void save(const std::string& path) const;
+
+private:
+    struct Image;
+    Image* image_;
+};
+
+// The size of a screen's client area and of its window, in pixels.
+struct Size {
+    int width;
+    int height;
+    bool operator==(const Size&) const = default;
+};
+[[nodiscard]] Size clientSize(const Screen& screen);
+// Whether the window offers the minimise and maximise boxes.
+[[nodiscard]] bool hasMinimiseBox(const Screen& screen);
+[[nodiscard]] bool hasMaximiseBox(const Screen& screen);
+// The menu bar as text: "Game: Enter (F2), Exit (Del) | ..."
+[[nodiscard]] std::string menuBar(const Screen& screen);
+// Chooses a menu item with the mouse, by menu title and item caption.
+void choose(Screen& screen, const std::string& menu, const std::string& item);
+
+}  // namespace toolkit::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+namespace toolkit {
+
+class EventPump;
+
+// A timer of a screen: while enabled it ticks once per interval, and each tick calls its
+// handler from an event pump. A handler that pumps is re-entered by its own timer's ticks.
+class Timer {
+public:
+    Timer(EventPump& pump, int intervalMilliseconds, std::function<void()> onTick);
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    // Arming an armed timer keeps its schedule; arming a disarmed one makes its first tick
+    // due one interval later; disarming drops a pending tick.
+    void setEnabled(bool enabled);
+    [[nodiscard]] bool isEnabled() const { return enabled_; }
+    [[nodiscard]] int interval() const { return intervalMilliseconds_; }
+
+private:
+    friend class EventPump;
+
+    EventPump& pump_;
+    int intervalMilliseconds_;
+    std::function<void()> onTick_;
+    bool enabled_ = false;
+    double due_ = 0;
+};
+
+}  // namespace toolkit
