@@ -1,0 +1,103 @@
+#pragma once
+
+// The fight screen alone, in virtual time: arrange positions and counters, schedule keys and
+// clicks at virtual times, run, and look at the state.
+
+#include "app/flow.h"
+#include "fight/screen.h"
+#include "toolkit/clock.h"
+#include "toolkit/program.h"
+#include "toolkit/testing/input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class FightTest : public ::testing::Test {
+protected:
+    FightTest() { toolkit::testing::activate(fight); }
+
+    toolkit::ImageBox& hero() { return fight.Player[0]; }
+    toolkit::ImageBox& opponent() { return fight.Player[1]; }
+
+    // Seconds of virtual time since the fight screen was created.
+    [[nodiscard]] double now() const { return clock.seconds(); }
+    void runFor(double seconds) { program.pump().runFor(seconds); }
+    void runUntil(double when) { program.pump().runUntil(when); }
+
+    void press(std::int16_t keyCode, std::int16_t shiftState = 0)
+    {
+        toolkit::testing::press(fight, keyCode, shiftState);
+    }
+    void click(const toolkit::Control& button) { toolkit::testing::click(button); }
+    // The same, at a virtual time, from inside whatever pump is running then.
+    void pressAt(double when, std::int16_t keyCode)
+    {
+        program.pump().at(when, [this, keyCode] { press(keyCode); });
+    }
+    void clickAt(double when, const toolkit::Control& button)
+    {
+        program.pump().at(when, [this, &button] { click(button); });
+    }
+
+    // Looks at the state at a virtual time, from inside whatever pass is running then. Runs
+    // after the inputs scheduled for the same time.
+    template <typename Check>
+    void observeAt(double when, Check check)
+    {
+        program.pump().at(when, check);
+    }
+
+    // START, with every timer it arms but `Game` disarmed again, so a test can arm exactly
+    // what it wants and still have the match running.
+    void startMatchQuietly()
+    {
+        fight.Command1_Click();
+        fight.walk.setEnabled(false);
+    }
+
+    // The twelve timers of the bank, by name.
+    std::vector<std::pair<std::string, toolkit::Timer*>> timerBank()
+    {
+        auto& f = fight;
+        return {{"walk", &f.walk}, {"hitt", &f.hitt},   {"compunch", &f.compunch},
+                {"kick22", &f.kick22}, {"Hit1", &f.Hit1}, {"Kick", &f.Kick},
+                {"Block", &f.Block}, {"Space", &f.Space}, {"Duck", &f.Duck},
+                {"Y", &f.Y},         {"Game", &f.Game}, {"X", &f.X}};
+    }
+    [[nodiscard]] std::set<std::string> armedTimers()
+    {
+        std::set<std::string> armed;
+        for (const auto& [name, timer] : timerBank()) {
+            if (timer->isEnabled()) {
+                armed.insert(name);
+            }
+        }
+        return armed;
+    }
+    // Disarms every timer but Game, so that the next row of a table starts from rest.
+    void disarmAllButGame()
+    {
+        for (const auto& [name, timer] : timerBank()) {
+            if (timer != &fight.Game) {
+                timer->setEnabled(false);
+            }
+        }
+    }
+
+    toolkit::VirtualClock clock;
+    toolkit::Program program{clock, [] {}};
+    fight::fight1& fight{createFight()};
+
+private:
+    fight::fight1& createFight()
+    {
+        app::defineScreens(program);
+        return dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+    }
+};

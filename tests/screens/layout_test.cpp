@@ -1,0 +1,175 @@
+#include "app/flow.h"
+#include "screens/char.h"
+#include "screens/main.h"
+#include "screens/surprise.h"
+#include "screens/tamo.h"
+#include "screens/tobe.h"
+#include "toolkit/clock.h"
+#include "toolkit/program.h"
+#include "toolkit/testing/input.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace toolkit;
+namespace input = toolkit::testing;
+
+// One story screen, shown on its own in virtual time.
+class StoryScreens : public ::testing::Test {
+protected:
+    StoryScreens() { app::defineScreens(program); }
+
+    template <typename ScreenType>
+    ScreenType& show(const std::string& name)
+    {
+        auto& screen = dynamic_cast<ScreenType&>(program.screens().show(name));
+        input::activate(screen);
+        program.pump().runFor(0.01);
+        return screen;
+    }
+
+    VirtualClock clock;
+    Program program{clock, [] {}};
+};
+
+struct Expected {
+    const char* name;
+    const Control& control;
+    TwipRect rect;
+    std::string text;
+};
+
+std::string textOf(const Control& control)
+{
+    if (const auto* label = dynamic_cast<const Label*>(&control)) {
+        return label->caption();
+    }
+    if (const auto* button = dynamic_cast<const CommandButton*>(&control)) {
+        return button->caption();
+    }
+    return {};
+}
+
+void expectLayout(const std::vector<Expected>& controls)
+{
+    for (const Expected& e : controls) {
+        EXPECT_EQ(e.control.left(), e.rect.left) << e.name;
+        EXPECT_EQ(e.control.top(), e.rect.top) << e.name;
+        EXPECT_EQ(e.control.width(), e.rect.width) << e.name;
+        EXPECT_EQ(e.control.height(), e.rect.height) << e.name;
+        EXPECT_TRUE(e.control.isVisible()) << e.name;
+        EXPECT_EQ(textOf(e.control), e.text) << e.name;
+    }
+}
+
+struct Window {
+    std::string caption;
+    input::Size client;
+    bool minimiseBox;
+    bool maximiseBox;
+    std::string menus;
+};
+
+void expectWindow(const Screen& screen, const Window& window)
+{
+    EXPECT_EQ(screen.caption(), window.caption);
+    EXPECT_EQ(input::clientSize(screen), window.client) << window.caption;
+    EXPECT_EQ(input::hasMinimiseBox(screen), window.minimiseBox) << window.caption;
+    EXPECT_EQ(input::hasMaximiseBox(screen), window.maximiseBox) << window.caption;
+    EXPECT_EQ(input::menuBar(screen), window.menus) << window.caption;
+}
+
+TEST_F(StoryScreens, titleScreen)
+{
+    auto& s = show<screens::main_>("main");
+    expectWindow(s, {"Sky Lantern Second Legend", {486, 417}, true, false,
+                     "Game: Enter (F2), Exit (Del)"});
+    expectLayout({{"Picture1", s.Picture1, {1560, 120, 3735, 5415}, ""},
+                  {"Label1", s.Label1, {120, 120, 3375, 615}, "Sky Lantern"},
+                  {"Command1", s.Command1, {2400, 5520, 2055, 615}, "Enter"}});
+    EXPECT_TRUE(input::hasFocus(s.Picture1));
+}
+
+TEST_F(StoryScreens, selectionScreen)
+{
+    auto& s = show<screens::char_>("char");
+    expectWindow(s, {"Pick your Character", {478, 286}, true, false,
+                     "Game: Exit | Character: Tamo, Hanuvel, Piret, Ostrel"});
+    expectLayout({{"Picture1", s.Picture1, {720, 0, 5535, 3495}, ""},
+                  {"Command1", s.Command1, {840, 3600, 1335, 495}, "Tamo"},
+                  {"Command2", s.Command2, {2280, 3600, 1335, 495}, "Hanuvel"},
+                  {"Command3", s.Command3, {3720, 3600, 1095, 495}, "Piret"},
+                  {"Command4", s.Command4, {5040, 3600, 1095, 495}, "Ostrel"}});
+    EXPECT_TRUE(input::hasFocus(s.Picture1));
+}
+
+TEST_F(StoryScreens, briefingScreen)
+{
+    auto& s = show<screens::Tamo>("Tamo");
+    expectWindow(s, {"Tamo", {403, 288}, false, false, "Game: Begin (Ctrl+B), Exit (Del)"});
+    expectLayout({
+        {"Picture1", s.Picture1, {240, 120, 1935, 4215}, ""},
+        {"Image1", s.Image1, {2040, 120, 3840, 3360}, ""},
+        {"Label1", s.Label1, {2160, 2160, 3855, 2175},
+         "Okay Tamo now that you are back to earth I need to tell you something there is a very "
+         "powerful force thats  stronger than even Zorb's.  I need you to investegate and see "
+         "who knows what.  I also know that this force knows about time travel and could destroy "
+         "you in the past.  This is all I've heard Do you accept this mission. "},
+        {"Command1", s.Command1, {2640, 3720, 1335, 495}, "Yes"},
+        {"Command2", s.Command2, {3960, 3720, 1455, 495}, "No"},
+    });
+    EXPECT_EQ(s.Picture1.scaleWidth(), 1935) << "the hero's figure has no border";
+    EXPECT_TRUE(input::hasFocus(s.Picture1));
+}
+
+TEST_F(StoryScreens, challengeScreen)
+{
+    auto& s = show<screens::Surprise>("Surprise");
+    expectWindow(s, {"Surprise", {329, 307}, true, true, ""});
+    expectLayout({
+        {"Picture1", s.Picture1, {120, 120, 2655, 4095}, ""},
+        {"Label1", s.Label1, {2880, 120, 1935, 3255},
+         "I would watch out for that power if I were you.  Then then again Im not you. Oh Well I "
+         "guess you will have to DIE!!"},
+        {"Command1", s.Command1, {3000, 3600, 1695, 615}, "Fight"},
+    });
+    EXPECT_TRUE(input::hasFocus(s.Picture1));
+}
+
+TEST_F(StoryScreens, closingScreen)
+{
+    auto& s = show<screens::tobe>("tobe");
+    expectWindow(s, {" Sorry", {209, 187}, true, true, ""});
+    expectLayout({
+        {"Label1", s.Label1, {120, 0, 2895, 1215}, "To be continued"},
+        {"Label2", s.Label2, {360, 1080, 2415, 975},
+         "Sorry this all I have so far, but be sure to check at skylantern.example.org for "
+         "updates"},
+        {"Command1", s.Command1, {600, 2400, 1935, 375}, "Quit"},
+    });
+    EXPECT_TRUE(input::hasFocus(s.Command1));
+}
+
+TEST(StoryScreen, enterAndSpaceDoNothingOnAFreshScreen)
+{
+    for (const char* name : {"main", "char", "Tamo", "Surprise"}) {
+        for (std::int16_t keyCode : {key::Return, key::Space}) {
+            VirtualClock clock;
+            Program program(clock, [] {});
+            app::defineScreens(program);
+            Screen& screen = program.screens().show(name);
+            input::activate(screen);
+            input::press(screen, keyCode);
+            program.pump().runFor(0.01);
+            EXPECT_EQ(program.screens().visible(), std::vector<std::string>{name}) << name;
+            EXPECT_FALSE(program.hasEnded()) << name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "app/flow.h"
+#include "screens/main.h"
+#include "screens/surprise.h"
+#include "screens/tamo.h"
+#include "screens/tobe.h"
+#include "toolkit/clock.h"
+#include "toolkit/program.h"
+#include "toolkit/testing/input.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace toolkit;
+using toolkit::testing::Grab;
+using toolkit::testing::Rgb;
+
+const Rgb kButtonFace{0xc0, 0xc0, 0xc0};
+
+Rgb colourAt(const QImage& image, int x, int y)
+{
+    const QColor colour = image.pixelColor(x, y);
+    return {colour.red(), colour.green(), colour.blue()};
+}
+
+QImage asset(const char* path) { return QImage(QStringLiteral(":/assets/") + path); }
+
+class StoryRendering : public ::testing::Test {
+protected:
+    StoryRendering() { app::defineScreens(program); }
+
+    template <typename ScreenType>
+    ScreenType& show(const std::string& name)
+    {
+        auto& screen = dynamic_cast<ScreenType&>(program.screens().show(name));
+        program.pump().runFor(0.01);
+        return screen;
+    }
+
+    VirtualClock clock;
+    Program program{clock, [] {}};
+};
+
+TEST_F(StoryRendering, theTitleButtonStandsWhereTheLayoutPutsIt)
+{
+    show<screens::main_>("main");
+    const Grab grab(program.screens().show("main"));
+    // "Enter" spans 160..296 across and 368..408 down.
+    EXPECT_EQ(grab.pixel(159, 388), kButtonFace);
+    EXPECT_FALSE(grab.pixel(160, 388) == kButtonFace);
+    EXPECT_FALSE(grab.pixel(296, 388) == kButtonFace);
+    EXPECT_EQ(grab.pixel(297, 388), kButtonFace);
+}
+
+TEST_F(StoryRendering, theTitleShowsTheArtworkAroundItsLettersInWhite)
+{
+    show<screens::main_>("main");
+    const Grab grab(program.screens().show("main"));
+    const QImage artwork = asset("story/title.jpg");
+    // The artwork's box has its inside at (106, 10); the title's label at (8, 8) within it.
+    EXPECT_EQ(grab.pixel(106 + 8, 10 + 8), colourAt(artwork, 8, 8)) << "no label background";
+    int white = 0;
+    for (int y = 18; y < 18 + 41; ++y) {
+        for (int x = 114; x < 114 + 225; ++x) {
+            white += grab.pixel(x, y) == Rgb{255, 255, 255} ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 50) << "the title's letters in the 3-D highlight colour";
+}
+
+TEST_F(StoryRendering, theHerosFigureShowsTheButtonFaceThroughItsTransparentBackground)
+{
+    show<screens::Tamo>("Tamo");
+    const Grab grab(program.screens().show("Tamo"));
+    const QImage figure = asset("story/tamo_figure.gif");
+    ASSERT_EQ(figure.pixelColor(0, 0).alpha(), 0) << "the figure's corner is background";
+    EXPECT_EQ(grab.pixel(16, 8), kButtonFace);
+    EXPECT_FALSE(grab.pixel(16 + 53, 8 + 137) == kButtonFace) << "the figure itself shows";
+}
+
+TEST_F(StoryRendering, theBriefingTextLiesOnTopOfTheSpeakersPortrait)
+{
+    show<screens::Tamo>("Tamo");
+    const Grab grab(program.screens().show("Tamo"));
+    const QImage portrait = asset("story/speaker.bmp");
+    // The portrait spans 136..391 across, 8..231 down; the label 144..400, 144..288.
+    EXPECT_EQ(grab.pixel(136 + 20, 8 + 4), colourAt(portrait, 20, 4)) << "the portrait shows";
+    EXPECT_EQ(grab.pixel(136 + 4, 8 + 4), kButtonFace) << "the figure's box lies over its edge";
+    EXPECT_EQ(grab.pixel(390, 146), kButtonFace) << "the label's own background over it";
+    EXPECT_EQ(grab.pixel(144, 229), kButtonFace);
+}
+
+TEST_F(StoryRendering, theVillainsPortraitIsClippedAtItsBoxsEdge)
+{
+    show<screens::Surprise>("Surprise");
+    const Grab grab(program.screens().show("Surprise"));
+    const QImage portrait = asset("story/korvax_portrait.gif");
+    // The box spans 8..184 across with a 2-pixel border: the inside is 10..182, so the
+    // portrait's columns from 173 on are cut off.
+    ASSERT_GT(portrait.width(), 173);
+    EXPECT_EQ(grab.pixel(182, 100), colourAt(portrait, 172, 90));
+    EXPECT_EQ(grab.pixel(185, 100), kButtonFace);
+}
+
+TEST_F(StoryRendering, theClosingArtworkIsTheBackgroundAtItsNaturalSize)
+{
+    show<screens::tobe>("tobe");
+    Screen& screen = program.screens().show("tobe");
+    const Grab grab(screen);
+    const QImage artwork = asset("story/closing.gif");
+    EXPECT_EQ(grab.pixel(207, 150), colourAt(artwork, 207, 150));
+    EXPECT_EQ(grab.pixel(208, 150), kButtonFace) << "the artwork is 208 pixels wide";
+}
+
+}  // namespace
