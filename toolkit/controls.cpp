@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 namespace toolkit {
@@ -158,12 +157,9 @@ void Container::forget(const Control& control)
 
 void Container::restack()
 {
-    for (Control* control : lightweight_ | std::views::reverse) {
-        control->native().widget->raise();
-    }
-    for (Control* control : windowed_ | std::views::reverse) {
-        control->native().widget->raise();
-    }
+    const auto raise = [](Control* control) { control->native().widget->raise(); };
+    std::for_each(lightweight_.rbegin(), lightweight_.rend(), raise);
+    std::for_each(windowed_.rbegin(), windowed_.rend(), raise);
 }
 
 // ---- PictureBox

@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace toolkit {
@@ -27,10 +29,17 @@ public:
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setSingleShot(true);
     }
-    void wakeIn(double seconds)
+    // Wakes once `seconds` have passed, never earlier: up to a millisecond late.
+    void wakeIn(double seconds) { wakeInMilliseconds(std::ceil(std::max(0.0, seconds) * 1000.0)); }
+    // Wakes within the last millisecond before `seconds` have passed, never later.
+    void wakeWithin(double seconds)
     {
-        const auto milliseconds = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000.0));
-        timer_.start(std::min(milliseconds, std::numeric_limits<int>::max() / 2));
+        wakeInMilliseconds(std::floor(std::max(0.0, seconds) * 1000.0));
+    }
+    void wakeInMilliseconds(double milliseconds)
+    {
+        constexpr double kOneDay = 86'400'000;
+        timer_.start(static_cast<int>(std::min(milliseconds, kOneDay)));
     }
     void cancel() { timer_.stop(); }
     QTimer& timer() { return timer_; }
@@ -41,7 +50,10 @@ private:
 
 namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
-}
+// Due times are sums of seconds in floating point: a tick due "now" may be a rounding error
+// later than the clock says.
+constexpr double kSameInstant = 1e-9;
+}  // namespace
 
 EventPump::EventPump(Clock& clock) : clock_(clock) {}
 
@@ -101,9 +113,21 @@ void EventPump::sleepUntilSomethingHappens(double wakeBy)
         wakers_.push_back(std::make_unique<Waker>());
     }
     Waker& waker = *wakers_[depth - 1];
-    waker.wakeIn(std::min(wakeBy, earliestDueTick()) - now());
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    waker.cancel();
+    // The window system's timers count whole milliseconds. Sleep in its event loop, where
+    // input wakes the pump, until within a millisecond of the wake time; the pump after that
+    // sleeps the last fraction on the clock alone, then takes whatever events came meanwhile.
+    const double wakeAt = std::min(wakeBy, earliestDueTick());
+    const double remaining = wakeAt - now();
+    if (remaining >= 0.001) {
+        waker.wakeWithin(remaining);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        waker.cancel();
+    } else {
+        if (remaining > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 double EventPump::earliestDueTick() const
@@ -126,7 +150,7 @@ void EventPump::deliverDueTicks()
     };
     std::vector<Due> due;
     for (Timer* timer : timers_) {
-        if (timer->enabled_ && timer->due_ <= time) {
+        if (timer->enabled_ && timer->due_ <= time + kSameInstant) {
             due.push_back({timer, timer->due_});
         }
     }

@@ -68,8 +68,9 @@ void Menu::addItem(const std::string& caption, std::function<void()> onChoose, S
 {
     QAction* action = native_->menu->addAction(QString::fromStdString(caption));
     if (shortcut.keyCode != 0) {
-        action->setShortcut(QKeySequence(detail::qtKey(shortcut.keyCode)
-                                         | detail::modifiers(shortcut.shiftState).toInt()));
+        action->setShortcut(
+            QKeySequence(QKeyCombination(detail::modifiers(shortcut.shiftState),
+                                         static_cast<Qt::Key>(detail::qtKey(shortcut.keyCode)))));
         action->setShortcutContext(Qt::WindowShortcut);
     }
     QObject::connect(action, &QAction::triggered, action,
