@@ -116,4 +116,34 @@ TEST_F(StoryRendering, theClosingArtworkIsTheBackgroundAtItsNaturalSize)
     EXPECT_EQ(grab.pixel(208, 150), kButtonFace) << "the artwork is 208 pixels wide";
 }
 
+TEST_F(StoryRendering, enlargingAWindowUncoversPlainBackgroundAndMovesNothing)
+{
+    struct Case {
+        const char* screen;
+        Rgb background;
+    };
+    for (const Case& c : {Case{"main", kButtonFace}, Case{"char", kButtonFace},
+                          Case{"Tamo", kButtonFace}, Case{"Surprise", kButtonFace},
+                          Case{"tobe", kButtonFace}, Case{"fight1", Rgb{0, 0, 0}}}) {
+        Screen& screen = program.screens().show(c.screen);
+        program.pump().runFor(0.01);
+        const auto size = toolkit::testing::clientSize(screen);
+        const Grab before(screen);
+        toolkit::testing::resizeClientArea(screen, {size.width + 100, size.height + 80});
+        program.pump().runFor(0.01);
+        const Grab after(screen);
+        ASSERT_EQ(after.width(), size.width + 100) << c.screen;
+        int moved = 0;
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                moved += before.pixel(x, y) == after.pixel(x, y) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(moved, 0) << c.screen;
+        EXPECT_EQ(after.pixel(size.width + 50, size.height + 40), c.background) << c.screen;
+        EXPECT_EQ(after.pixel(size.width + 50, 5), c.background) << c.screen;
+        screen.hide();
+    }
+}
+
 }  // namespace

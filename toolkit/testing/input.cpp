@@ -70,6 +70,13 @@ Size clientSize(const Screen& screen)
     return {client->width(), client->height()};
 }
 
+void resizeClientArea(Screen& screen, Size size)
+{
+    Screen::Window& window = screen.window();
+    const QSize frame = window.size() - window.centralWidget()->size();
+    window.resize(QSize(size.width, size.height) + frame);
+}
+
 bool hasMinimiseBox(const Screen& screen)
 {
     return screen.window().windowFlags().testFlag(Qt::WindowMinimizeButtonHint);

@@ -58,6 +58,8 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 [[nodiscard]] Size clientSize(const Screen& screen);
+// Resizes the window so that its client area has the given size, as dragging its frame does.
+void resizeClientArea(Screen& screen, Size size);
 // Whether the window offers the minimise and maximise boxes.
 [[nodiscard]] bool hasMinimiseBox(const Screen& screen);
 [[nodiscard]] bool hasMaximiseBox(const Screen& screen);
