@@ -32,9 +32,10 @@ unsigned le16(const Bytes& b, size_t at)
 
 std::uint32_t le32(const Bytes& b, size_t at)
 {
-    return at + 4 <= b.size() ? std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 |
-                                    std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 3]) << 24
-                              : 0;
+    return at + 4 <= b.size()
+               ? std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8
+                     | std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 3]) << 24
+               : 0;
 }
 
 unsigned be16(const Bytes& b, size_t at)
@@ -46,15 +47,15 @@ using Rgb = std::array<int, 3>;
 
 // What the checks need to know about one picture.
 struct Picture {
-    std::string format;          // "JPEG", "GIF87a", "GIF89a", "BMP"
+    std::string format;  // "JPEG", "GIF87a", "GIF89a", "BMP"
     int width = 0, height = 0;
-    int bitsPerPixel = 0;        // BMP: biBitCount
-    int compression = -1;        // BMP: biCompression
-    int colourComponents = 0;    // JPEG
-    std::vector<Rgb> palette;    // GIF global table or BMP palette
-    int extensions = 0;          // GIF extension blocks
+    int bitsPerPixel = 0;      // BMP: biBitCount
+    int compression = -1;      // BMP: biCompression
+    int colourComponents = 0;  // JPEG
+    std::vector<Rgb> palette;  // GIF global table or BMP palette
+    int extensions = 0;        // GIF extension blocks
     std::optional<int> transparentIndex;
-    bool complete = false;       // all structures read without running out
+    bool complete = false;  // all structures read without running out
     // BMP pixel data
     size_t pixelOffset = 0;
     size_t rowBytes = 0;
@@ -69,7 +70,8 @@ Picture readJpeg(const Bytes& b)
     while (at + 4 <= b.size() && b[at] == 0xFF) {
         const unsigned marker = b[at + 1];
         const unsigned length = be16(b, at + 2);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame && at + 10 <= b.size()) {
             p.height = int(be16(b, at + 5));
             p.width = int(be16(b, at + 7));
@@ -103,25 +105,26 @@ Picture readGif(const Bytes& b)
     bool sawImage = false;
     while (at < b.size()) {
         const unsigned kind = b[at];
-        if (kind == 0x3B) { // trailer
+        if (kind == 0x3B) {  // trailer
             p.complete = sawImage;
             break;
         }
-        if (kind == 0x21 && at + 2 < b.size()) { // extension
+        if (kind == 0x21 && at + 2 < b.size()) {  // extension
             ++p.extensions;
             const unsigned label = b[at + 1];
             if (label == 0xF9 && at + 6 < b.size() && (b[at + 3] & 1))
                 p.transparentIndex = b[at + 6];
             at += 2;
             skipSubBlocks();
-        } else if (kind == 0x2C && at + 10 < b.size()) { // image
-            const bool wholeScreen = le16(b, at + 1) == 0 && le16(b, at + 3) == 0 &&
-                                     int(le16(b, at + 5)) == p.width && int(le16(b, at + 7)) == p.height;
+        } else if (kind == 0x2C && at + 10 < b.size()) {  // image
+            const bool wholeScreen = le16(b, at + 1) == 0 && le16(b, at + 3) == 0
+                                     && int(le16(b, at + 5)) == p.width
+                                     && int(le16(b, at + 7)) == p.height;
             const bool localTable = b[at + 9] & 0x80;
             if (!wholeScreen || localTable)
-                return p; // not the single full-size frame the game expects
+                return p;  // not the single full-size frame the game expects
             sawImage = true;
-            at += 10 + 1; // descriptor and LZW code size
+            at += 10 + 1;  // descriptor and LZW code size
             skipSubBlocks();
         } else {
             break;
@@ -150,8 +153,8 @@ Picture readBmp(const Bytes& b)
         p.palette.push_back({b[tableAt + 4 * i + 2], b[tableAt + 4 * i + 1], b[tableAt + 4 * i]});
     p.pixelOffset = pixelOffset;
     p.rowBytes = (size_t(p.width) * size_t(p.bitsPerPixel) + 31) / 32 * 4;
-    p.complete = fileSize == b.size() && headerSize >= 40 && le16(b, 26) == 1 && promised == entries &&
-                 pixelOffset + p.rowBytes * size_t(p.height) <= b.size();
+    p.complete = fileSize == b.size() && headerSize >= 40 && le16(b, 26) == 1 && promised == entries
+                 && pixelOffset + p.rowBytes * size_t(p.height) <= b.size();
     return p;
 }
 
@@ -180,8 +183,8 @@ constexpr Rgb kWhite{255, 255, 255};
 enum class Kind { Jpeg, Gif87, Gif89, Bmp };
 enum class Extra {
     None,
-    SeeThroughWhite, // GIF: white marked transparent
-    BlackSprite      // BMP: drawn on pure black
+    SeeThroughWhite,  // GIF: white marked transparent
+    BlackSprite       // BMP: drawn on pure black
 };
 
 struct Asset {
@@ -216,10 +219,7 @@ const Asset kAssets[] = {
     {"fight/fireball.bmp", Kind::Bmp, 37, 23, Extra::BlackSprite},
 };
 
-void PrintTo(const Asset& a, std::ostream* os)
-{
-    *os << a.path;
-}
+void PrintTo(const Asset& a, std::ostream* os) { *os << a.path; }
 
 class AssetFile : public testing::TestWithParam<Asset> {};
 
@@ -234,37 +234,37 @@ TEST_P(AssetFile, HasTheFormatTheGameReads)
     EXPECT_EQ(p.height, a.height);
 
     switch (a.kind) {
-    case Kind::Jpeg:
-        EXPECT_EQ(p.format, "JPEG");
-        EXPECT_EQ(p.colourComponents, 3) << "should be full colour";
-        break;
-    case Kind::Gif87:
-    case Kind::Gif89:
-        EXPECT_EQ(p.format, a.kind == Kind::Gif87 ? "GIF87a" : "GIF89a");
-        EXPECT_EQ(p.palette.size(), 256u) << "global colour table";
-        if (a.kind == Kind::Gif87) {
-            EXPECT_EQ(p.extensions, 0) << "an 87a file carries no extension blocks";
-        }
-        if (a.extra == Extra::SeeThroughWhite) {
-            ASSERT_TRUE(p.transparentIndex.has_value()) << "no transparent colour";
-            ASSERT_LT(size_t(*p.transparentIndex), p.palette.size());
-            EXPECT_EQ(p.palette[size_t(*p.transparentIndex)], kWhite);
-            // Any other white entry would be a figure pixel that looks like
-            // background but stays opaque.
-            int whites = 0;
-            for (const Rgb& c : p.palette)
-                whites += c == kWhite;
-            EXPECT_EQ(whites, 1);
-        } else {
-            EXPECT_FALSE(p.transparentIndex.has_value()) << "should have no transparent colour";
-        }
-        break;
-    case Kind::Bmp:
-        EXPECT_EQ(p.format, "BMP");
-        EXPECT_EQ(p.bitsPerPixel, 8);
-        EXPECT_EQ(p.compression, 0) << "uncompressed";
-        EXPECT_EQ(p.palette.size(), 256u);
-        break;
+        case Kind::Jpeg:
+            EXPECT_EQ(p.format, "JPEG");
+            EXPECT_EQ(p.colourComponents, 3) << "should be full colour";
+            break;
+        case Kind::Gif87:
+        case Kind::Gif89:
+            EXPECT_EQ(p.format, a.kind == Kind::Gif87 ? "GIF87a" : "GIF89a");
+            EXPECT_EQ(p.palette.size(), 256u) << "global colour table";
+            if (a.kind == Kind::Gif87) {
+                EXPECT_EQ(p.extensions, 0) << "an 87a file carries no extension blocks";
+            }
+            if (a.extra == Extra::SeeThroughWhite) {
+                ASSERT_TRUE(p.transparentIndex.has_value()) << "no transparent colour";
+                ASSERT_LT(size_t(*p.transparentIndex), p.palette.size());
+                EXPECT_EQ(p.palette[size_t(*p.transparentIndex)], kWhite);
+                // Any other white entry would be a figure pixel that looks like
+                // background but stays opaque.
+                int whites = 0;
+                for (const Rgb& c : p.palette)
+                    whites += c == kWhite;
+                EXPECT_EQ(whites, 1);
+            } else {
+                EXPECT_FALSE(p.transparentIndex.has_value()) << "should have no transparent colour";
+            }
+            break;
+        case Kind::Bmp:
+            EXPECT_EQ(p.format, "BMP");
+            EXPECT_EQ(p.bitsPerPixel, 8);
+            EXPECT_EQ(p.compression, 0) << "uncompressed";
+            EXPECT_EQ(p.palette.size(), 256u);
+            break;
     }
 
     if (a.extra == Extra::BlackSprite && p.complete && p.palette.size() == 256u) {
@@ -310,4 +310,4 @@ TEST(HeroIdle, OnlyTheTopLeftCornerIsDrawn)
     EXPECT_EQ(outside, 0) << "pixels drawn outside the 64 x 80 corner";
 }
 
-} // namespace
+}  // namespace

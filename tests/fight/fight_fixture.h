@@ -65,10 +65,10 @@ protected:
     std::vector<std::pair<std::string, toolkit::Timer*>> timerBank()
     {
         auto& f = fight;
-        return {{"walk", &f.walk}, {"hitt", &f.hitt},   {"compunch", &f.compunch},
-                {"kick22", &f.kick22}, {"Hit1", &f.Hit1}, {"Kick", &f.Kick},
-                {"Block", &f.Block}, {"Space", &f.Space}, {"Duck", &f.Duck},
-                {"Y", &f.Y},         {"Game", &f.Game}, {"X", &f.X}};
+        return {{"walk", &f.walk},     {"hitt", &f.hitt},   {"compunch", &f.compunch},
+                {"kick22", &f.kick22}, {"Hit1", &f.Hit1},   {"Kick", &f.Kick},
+                {"Block", &f.Block},   {"Space", &f.Space}, {"Duck", &f.Duck},
+                {"Y", &f.Y},           {"Game", &f.Game},   {"X", &f.X}};
     }
     [[nodiscard]] std::set<std::string> armedTimers()
     {

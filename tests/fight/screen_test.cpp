@@ -79,20 +79,20 @@ TEST_F(FightScreen, everyFrameOfTheCatalogueHasItsOwnSize)
     };
     auto& f = fight;
     const std::vector<Frame> frames{
-        {"Image1", f.Image1, 256, 224},   {"Image2", f.Image2, 256, 224},
-        {"Image3", f.Image3, 256, 224},   {"Image4", f.Image4, 256, 224},
-        {"Image5", f.Image5, 55, 73},     {"Image6", f.Image6, 47, 85},
-        {"Image7", f.Image7, 78, 69},     {"Image8", f.Image8, 78, 74},
-        {"Image9", f.Image9, 60, 79},     {"Image10", f.Image10, 77, 89},
-        {"Image11", f.Image11, 77, 89},   {"Image44", f.Image44, 66, 73},
-        {"Image45", f.Image45, 66, 73},   {"Image46", f.Image46, 66, 73},
-        {"Image47", f.Image47, 66, 73},   {"Image16", f.Image16, 66, 68},
-        {"Image37", f.Image37, 66, 68},   {"Image38", f.Image38, 57, 69},
-        {"Image39", f.Image39, 66, 68},   {"Image40", f.Image40, 57, 69},
-        {"Image41", f.Image41, 86, 68},   {"Image42", f.Image42, 86, 68},
-        {"Image43", f.Image43, 93, 64},   {"Image12", f.Image12, 62, 65},
-        {"Image13", f.Image13, 62, 65},   {"Image14", f.Image14, 62, 65},
-        {"Image15", f.Image15, 62, 65},   {"fireball", f.fireball, 37, 23},
+        {"Image1", f.Image1, 256, 224}, {"Image2", f.Image2, 256, 224},
+        {"Image3", f.Image3, 256, 224}, {"Image4", f.Image4, 256, 224},
+        {"Image5", f.Image5, 55, 73},   {"Image6", f.Image6, 47, 85},
+        {"Image7", f.Image7, 78, 69},   {"Image8", f.Image8, 78, 74},
+        {"Image9", f.Image9, 60, 79},   {"Image10", f.Image10, 77, 89},
+        {"Image11", f.Image11, 77, 89}, {"Image44", f.Image44, 66, 73},
+        {"Image45", f.Image45, 66, 73}, {"Image46", f.Image46, 66, 73},
+        {"Image47", f.Image47, 66, 73}, {"Image16", f.Image16, 66, 68},
+        {"Image37", f.Image37, 66, 68}, {"Image38", f.Image38, 57, 69},
+        {"Image39", f.Image39, 66, 68}, {"Image40", f.Image40, 57, 69},
+        {"Image41", f.Image41, 86, 68}, {"Image42", f.Image42, 86, 68},
+        {"Image43", f.Image43, 93, 64}, {"Image12", f.Image12, 62, 65},
+        {"Image13", f.Image13, 62, 65}, {"Image14", f.Image14, 62, 65},
+        {"Image15", f.Image15, 62, 65}, {"fireball", f.fireball, 37, 23},
     };
     for (const Frame& frame : frames) {
         EXPECT_EQ(frame.box.picture().widthInPixels(), frame.width) << frame.name;
@@ -119,11 +119,18 @@ TEST_F(FightScreen, startsReadyWithCountersSetAndEveryTimerDisarmed)
         const toolkit::Timer& timer;
         int interval;
     };
-    for (const TimerRow& t : std::vector<TimerRow>{
-             {"walk", f.walk, 19},     {"hitt", f.hitt, 22},   {"compunch", f.compunch, 22},
-             {"kick22", f.kick22, 22}, {"Hit1", f.Hit1, 22},   {"Kick", f.Kick, 22},
-             {"Block", f.Block, 22},   {"Space", f.Space, 22}, {"Duck", f.Duck, 22},
-             {"Y", f.Y, 22},           {"Game", f.Game, 22},   {"X", f.X, 22}}) {
+    for (const TimerRow& t : std::vector<TimerRow>{{"walk", f.walk, 19},
+                                                   {"hitt", f.hitt, 22},
+                                                   {"compunch", f.compunch, 22},
+                                                   {"kick22", f.kick22, 22},
+                                                   {"Hit1", f.Hit1, 22},
+                                                   {"Kick", f.Kick, 22},
+                                                   {"Block", f.Block, 22},
+                                                   {"Space", f.Space, 22},
+                                                   {"Duck", f.Duck, 22},
+                                                   {"Y", f.Y, 22},
+                                                   {"Game", f.Game, 22},
+                                                   {"X", f.X, 22}}) {
         EXPECT_FALSE(t.timer.isEnabled()) << t.name;
         EXPECT_EQ(t.timer.interval(), t.interval) << t.name;
     }

@@ -31,14 +31,12 @@ TEST_F(TimerBank, aPassShowsEachFrameForATenthOfASecond)
         double at;
         const ImageBox& shows;
     };
-    const std::vector<Sample> samples{{0.022, fight.Image5}, {0.023, fight.Image2},
-                                      {0.122, fight.Image2}, {0.123, fight.Image3},
-                                      {0.223, fight.Image4}, {0.323, fight.Image5},
-                                      {0.422, fight.Image5}, {0.423, fight.Image1}};
+    const std::vector<Sample> samples{
+        {0.022, fight.Image5}, {0.023, fight.Image2}, {0.122, fight.Image2}, {0.123, fight.Image3},
+        {0.223, fight.Image4}, {0.323, fight.Image5}, {0.422, fight.Image5}, {0.423, fight.Image1}};
     for (const Sample& sample : samples) {
-        observeAt(sample.at, [&] {
-            EXPECT_EQ(hero().picture(), sample.shows.picture()) << sample.at;
-        });
+        observeAt(sample.at,
+                  [&] { EXPECT_EQ(hero().picture(), sample.shows.picture()) << sample.at; });
     }
     runFor(0.5);
     EXPECT_FALSE(fight.X.isEnabled());
@@ -95,10 +93,10 @@ TEST_F(TimerBank, matchGatedHandlersBeforeStartLeaveTheirFlagFreeAndTheirTimerAr
         Timer& timer;
         const fight::BusyFlag& flag;
     };
-    const std::vector<Gated> gated{
-        {"X", f.X, f.XBusy},         {"Y", f.Y, f.YBusy},          {"Duck", f.Duck, f.DuckBusy},
-        {"Space", f.Space, f.SpaceBusy}, {"Kick", f.Kick, f.KickBusy}, {"Block", f.Block, f.BlockBusy},
-        {"Hit1", f.Hit1, f.Hit1Busy},  {"hitt", f.hitt, f.hittBusy}};
+    const std::vector<Gated> gated{{"X", f.X, f.XBusy},          {"Y", f.Y, f.YBusy},
+                                   {"Duck", f.Duck, f.DuckBusy}, {"Space", f.Space, f.SpaceBusy},
+                                   {"Kick", f.Kick, f.KickBusy}, {"Block", f.Block, f.BlockBusy},
+                                   {"Hit1", f.Hit1, f.Hit1Busy}, {"hitt", f.hitt, f.hittBusy}};
     for (const Gated& g : gated) {
         g.timer.setEnabled(true);
     }
@@ -123,11 +121,15 @@ TEST_F(TimerBank, anyNonZeroBusyFlagKeepsItsHandlerOut)
         Timer& timer;
         fight::BusyFlag& flag;
     };
-    const std::vector<Guarded> guarded{
-        {"X", f.X, f.XBusy},           {"Y", f.Y, f.YBusy},           {"Duck", f.Duck, f.DuckBusy},
-        {"Space", f.Space, f.SpaceBusy}, {"Kick", f.Kick, f.KickBusy}, {"Block", f.Block, f.BlockBusy},
-        {"walk", f.walk, f.walkBusy},  {"compunch", f.compunch, f.compunchBusy},
-        {"kick22", f.kick22, f.kick22Busy}};
+    const std::vector<Guarded> guarded{{"X", f.X, f.XBusy},
+                                       {"Y", f.Y, f.YBusy},
+                                       {"Duck", f.Duck, f.DuckBusy},
+                                       {"Space", f.Space, f.SpaceBusy},
+                                       {"Kick", f.Kick, f.KickBusy},
+                                       {"Block", f.Block, f.BlockBusy},
+                                       {"walk", f.walk, f.walkBusy},
+                                       {"compunch", f.compunch, f.compunchBusy},
+                                       {"kick22", f.kick22, f.kick22Busy}};
     for (const Guarded& g : guarded) {
         g.flag.setValue(1);
         g.timer.setEnabled(true);

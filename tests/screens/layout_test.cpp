@@ -87,8 +87,8 @@ void expectWindow(const Screen& screen, const Window& window)
 TEST_F(StoryScreens, titleScreen)
 {
     auto& s = show<screens::main_>("main");
-    expectWindow(s, {"Sky Lantern Second Legend", {486, 417}, true, false,
-                     "Game: Enter (F2), Exit (Del)"});
+    expectWindow(
+        s, {"Sky Lantern Second Legend", {486, 417}, true, false, "Game: Enter (F2), Exit (Del)"});
     expectLayout({{"Picture1", s.Picture1, {1560, 120, 3735, 5415}, ""},
                   {"Label1", s.Label1, {120, 120, 3375, 615}, "Sky Lantern"},
                   {"Command1", s.Command1, {2400, 5520, 2055, 615}, "Enter"}});
@@ -98,7 +98,10 @@ TEST_F(StoryScreens, titleScreen)
 TEST_F(StoryScreens, selectionScreen)
 {
     auto& s = show<screens::char_>("char");
-    expectWindow(s, {"Pick your Character", {478, 286}, true, false,
+    expectWindow(s, {"Pick your Character",
+                     {478, 286},
+                     true,
+                     false,
                      "Game: Exit | Character: Tamo, Hanuvel, Piret, Ostrel"});
     expectLayout({{"Picture1", s.Picture1, {720, 0, 5535, 3495}, ""},
                   {"Command1", s.Command1, {840, 3600, 1335, 495}, "Tamo"},
@@ -115,7 +118,9 @@ TEST_F(StoryScreens, briefingScreen)
     expectLayout({
         {"Picture1", s.Picture1, {240, 120, 1935, 4215}, ""},
         {"Image1", s.Image1, {2040, 120, 3840, 3360}, ""},
-        {"Label1", s.Label1, {2160, 2160, 3855, 2175},
+        {"Label1",
+         s.Label1,
+         {2160, 2160, 3855, 2175},
          "Okay Tamo now that you are back to earth I need to tell you something there is a very "
          "powerful force thats  stronger than even Zorb's.  I need you to investegate and see "
          "who knows what.  I also know that this force knows about time travel and could destroy "
@@ -133,7 +138,9 @@ TEST_F(StoryScreens, challengeScreen)
     expectWindow(s, {"Surprise", {329, 307}, true, true, ""});
     expectLayout({
         {"Picture1", s.Picture1, {120, 120, 2655, 4095}, ""},
-        {"Label1", s.Label1, {2880, 120, 1935, 3255},
+        {"Label1",
+         s.Label1,
+         {2880, 120, 1935, 3255},
          "I would watch out for that power if I were you.  Then then again Im not you. Oh Well I "
          "guess you will have to DIE!!"},
         {"Command1", s.Command1, {3000, 3600, 1695, 615}, "Fight"},
@@ -147,7 +154,9 @@ TEST_F(StoryScreens, closingScreen)
     expectWindow(s, {" Sorry", {209, 187}, true, true, ""});
     expectLayout({
         {"Label1", s.Label1, {120, 0, 2895, 1215}, "To be continued"},
-        {"Label2", s.Label2, {360, 1080, 2415, 975},
+        {"Label2",
+         s.Label2,
+         {360, 1080, 2415, 975},
          "Sorry this all I have so far, but be sure to check at skylantern.example.org for "
          "updates"},
         {"Command1", s.Command1, {600, 2400, 1935, 375}, "Quit"},

@@ -122,9 +122,9 @@ TEST_F(StoryRendering, enlargingAWindowUncoversPlainBackgroundAndMovesNothing)
         const char* screen;
         Rgb background;
     };
-    for (const Case& c : {Case{"main", kButtonFace}, Case{"char", kButtonFace},
-                          Case{"Tamo", kButtonFace}, Case{"Surprise", kButtonFace},
-                          Case{"tobe", kButtonFace}, Case{"fight1", Rgb{0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{"main", kButtonFace}, Case{"char", kButtonFace}, Case{"Tamo", kButtonFace},
+          Case{"Surprise", kButtonFace}, Case{"tobe", kButtonFace}, Case{"fight1", Rgb{0, 0, 0}}}) {
         Screen& screen = program.screens().show(c.screen);
         program.pump().runFor(0.01);
         const auto size = toolkit::testing::clientSize(screen);

@@ -12,10 +12,7 @@ namespace art {
 namespace {
 
 // Light comes from the upper left of the picture.
-QPointF shadowOffset(double pixels)
-{
-    return QPointF(0.55, 0.83) * pixels;
-}
+QPointF shadowOffset(double pixels) { return QPointF(0.55, 0.83) * pixels; }
 
 QPainterPath strokeOf(const QPainterPath& path, double width)
 {
@@ -26,7 +23,7 @@ QPainterPath strokeOf(const QPainterPath& path, double width)
     return s.createStroke(path);
 }
 
-} // namespace
+}  // namespace
 
 void Canvas::line(QPointF a, QPointF b, const QColor& c, double width)
 {
@@ -43,7 +40,8 @@ void Canvas::curve(const QPainterPath& open, const QColor& c, double width)
 
 // ------------------------------------------------------------------ smooth
 
-SmoothCanvas::SmoothCanvas(QPainter& painter, double outlinePixels) : p_(painter), outline_(outlinePixels)
+SmoothCanvas::SmoothCanvas(QPainter& painter, double outlinePixels)
+    : p_(painter), outline_(outlinePixels)
 {
     p_.setRenderHint(QPainter::Antialiasing);
 }
@@ -60,7 +58,8 @@ void SmoothCanvas::part(const QPainterPath& path, const Ink& ink, double shade)
     p_.strokePath(m, QPen(ink.line, outline_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
-void SmoothCanvas::joined(const QPainterPath& path, const Ink& ink, double shade, const QPainterPath& noLine)
+void SmoothCanvas::joined(const QPainterPath& path, const Ink& ink, double shade,
+                          const QPainterPath& noLine)
 {
     flat(path, ink, shade);
     const QPainterPath m = xf.map(path);
@@ -188,7 +187,8 @@ QImage PixelCanvas::resolve() const
             int n = 0, covered = 0;
             for (int sy = 0; sy < kSub; ++sy) {
                 const QRgb* il = reinterpret_cast<const QRgb*>(ids_.constScanLine(y * kSub + sy));
-                const QRgb* cl = reinterpret_cast<const QRgb*>(colour_.constScanLine(y * kSub + sy));
+                const QRgb* cl =
+                    reinterpret_cast<const QRgb*>(colour_.constScanLine(y * kSub + sy));
                 for (int sx = 0; sx < kSub; ++sx) {
                     const int v = int(il[x * kSub + sx] & 0xffffffu);
                     sid[size_t(n)] = v;
@@ -215,7 +215,8 @@ QImage PixelCanvas::resolve() const
                     best = v;
                     bestCount = count;
                 }
-                if (info_[size_t(v - 1)].detail && (count > bestDetailCount || (count == bestDetailCount && v > bestDetail))) {
+                if (info_[size_t(v - 1)].detail
+                    && (count > bestDetailCount || (count == bestDetailCount && v > bestDetail))) {
                     bestDetail = v;
                     bestDetailCount = count;
                 }
@@ -273,4 +274,4 @@ QImage PixelCanvas::resolve() const
     return lined;
 }
 
-} // namespace art
+}  // namespace art

@@ -24,14 +24,15 @@ public:
     // Figure units to output pixels. Drawing code edits it like a painter's
     // world transform (save a copy, translate, rotate, put it back).
     QTransform xf;
-    double px = 1.0; // one output pixel in figure units
+    double px = 1.0;  // one output pixel in figure units
 
     // A body part: filled, cel shaded (shadow towards the lower right of the
     // picture, `shade` in figure units) and outlined.
     virtual void part(const QPainterPath& path, const Ink& ink, double shade) = 0;
     // Like part, but its outline is left out inside `noLine`, where it joins
     // the same limb drawn earlier (a forearm crossing in front of the body).
-    virtual void joined(const QPainterPath& path, const Ink& ink, double shade, const QPainterPath& noLine)
+    virtual void joined(const QPainterPath& path, const Ink& ink, double shade,
+                        const QPainterPath& noLine)
     {
         Q_UNUSED(noLine);
         part(path, ink, shade);
@@ -54,7 +55,8 @@ class SmoothCanvas final : public Canvas {
 public:
     SmoothCanvas(QPainter& painter, double outlinePixels);
     void part(const QPainterPath& path, const Ink& ink, double shade) override;
-    void joined(const QPainterPath& path, const Ink& ink, double shade, const QPainterPath& noLine) override;
+    void joined(const QPainterPath& path, const Ink& ink, double shade,
+                const QPainterPath& noLine) override;
     void flat(const QPainterPath& path, const Ink& ink, double shade) override;
     void outline(const QPainterPath& path, const QColor& c) override;
     void detail(const QPainterPath& path, const QColor& c) override;
@@ -81,7 +83,7 @@ public:
 private:
     static constexpr int kSub = 4;
     struct Info {
-        QColor line;    // outline colour where this part lies over another one
+        QColor line;  // outline colour where this part lies over another one
         bool detail;
         bool lined;
     };
@@ -90,8 +92,8 @@ private:
     QSize size_;
     QImage colour_;
     QImage ids_;
-    std::vector<Info> info_; // index = id - 1
+    std::vector<Info> info_;  // index = id - 1
     QColor silhouette_ = QColor(20, 20, 30);
 };
 
-} // namespace art
+}  // namespace art

@@ -262,4 +262,4 @@ Character mentor()
     return c;
 }
 
-} // namespace art
+}  // namespace art

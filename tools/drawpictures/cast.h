@@ -10,11 +10,11 @@ struct Character {
     Look look;
 };
 
-Character tamo();     // the hero, in blue
-Character korvax();   // the villain, in red and black
+Character tamo();    // the hero, in blue
+Character korvax();  // the villain, in red and black
 Character hanuvel();
 Character piret();
 Character ostrel();
-Character mentor();   // the old lantern keeper who sends Tamo out
+Character mentor();  // the old lantern keeper who sends Tamo out
 
-} // namespace art
+}  // namespace art

@@ -66,12 +66,13 @@ QImage place(const QImage& drawn, QSize frame, const QString& name)
     p.drawImage(QPoint(x, y), drawn, r);
     p.end();
     if (std::getenv("SKYLANTERN_ART_VERBOSE"))
-        std::fprintf(stderr, "%s: figure %dx%d in %dx%d\n", qPrintable(name), r.width(), r.height(), frame.width(),
-                     frame.height());
+        std::fprintf(stderr, "%s: figure %dx%d in %dx%d\n", qPrintable(name), r.width(), r.height(),
+                     frame.width(), frame.height());
     return out;
 }
 
-Sprite frameOf(const Character& c, const Pose& q, double scale, bool faceLeft, const QString& file, QSize size)
+Sprite frameOf(const Character& c, const Pose& q, double scale, bool faceLeft, const QString& file,
+               QSize size)
 {
     return {file, place(renderPose(c, q, scale, faceLeft), size, file)};
 }
@@ -94,7 +95,7 @@ Pose tamoStance()
     return q;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<Sprite> heroSprites()
 {
@@ -310,7 +311,8 @@ Sprite fireballSprite()
     for (int i = 0; i < 5; ++i) {
         const double y = 11.5 + (i - 2) * 3.2;
         const double x0 = 2 + dice.uniform(0, 7);
-        QPainterPath t = smoothClosed({{x0, y}, {18, y - 2.2}, {26, 11.5 - 3}, {26, 11.5 + 3}, {18, y + 2.2}}, 0.8);
+        QPainterPath t = smoothClosed(
+            {{x0, y}, {18, y - 2.2}, {26, 11.5 - 3}, {26, 11.5 + 3}, {18, y + 2.2}}, 0.8);
         p.fillPath(t, QColor(196, 36, 18));
     }
     flame(0.5, 10.5, 1.5, QColor(206, 44, 20));
@@ -322,4 +324,4 @@ Sprite fireballSprite()
     return {"fight/fireball.bmp", img};
 }
 
-} // namespace art
+}  // namespace art

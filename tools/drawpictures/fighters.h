@@ -14,8 +14,8 @@ namespace art {
 constexpr int kSpriteAlpha = 100;
 
 struct Sprite {
-    QString file;   // path below the assets folder
-    QImage image;   // premultiplied ARGB, transparent background, final size
+    QString file;  // path below the assets folder
+    QImage image;  // premultiplied ARGB, transparent background, final size
 };
 
 std::vector<Sprite> heroSprites();    // Tamo, facing left
@@ -23,4 +23,4 @@ std::vector<Sprite> korvaxSprites();  // Korvax, facing right
 Sprite pipSprite(const QString& file, const QColor& base);
 Sprite fireballSprite();
 
-} // namespace art
+}  // namespace art

@@ -15,7 +15,7 @@ struct Build {
     double headRx = 8, headRy = 9.5;
     double neck = 3;
     double neckW = 6;
-    double torso = 30;                 // pelvis to the base of the neck
+    double torso = 30;  // pelvis to the base of the neck
     double chestDepth = 17, waistDepth = 13;
     double chestHalf = 12.5, waistHalf = 9, hipHalf = 10;
     double shoulderHalf = 13, legSpread = 5.5;
@@ -32,28 +32,28 @@ struct Look {
     QColor skin, skinShade;
     QColor hair, hairShade;
     QColor top, topShade;
-    QColor trim = Qt::transparent;     // collar edge
-    bool sleeves = false;              // upper arms covered by the top
-    bool longSleeves = false;          // forearms covered too
+    QColor trim = Qt::transparent;  // collar edge
+    bool sleeves = false;           // upper arms covered by the top
+    bool longSleeves = false;       // forearms covered too
     QColor belt, beltShade;
     QColor pants, pantsShade;
     QColor boots, bootsShade;
-    QColor wraps = Qt::transparent;    // wrist wraps / gauntlets
-    bool gloves = false;               // fists coloured like the wraps
-    QColor band = Qt::transparent;     // headband
+    QColor wraps = Qt::transparent;  // wrist wraps / gauntlets
+    bool gloves = false;             // fists coloured like the wraps
+    QColor band = Qt::transparent;   // headband
     QColor eyes;
     bool glowEyes = false;
     HairStyle hairStyle = HairStyle::TopKnot;
     QColor beard = Qt::transparent;
-    double beardLength = 1.0;          // 1 = trimmed at the chin
-    bool goatee = false;               // only a pointed tuft on the chin
-    bool old = false;                  // lines on the face (large pictures only)
+    double beardLength = 1.0;  // 1 = trimmed at the chin
+    bool goatee = false;       // only a pointed tuft on the chin
+    bool old = false;          // lines on the face (large pictures only)
     bool horns = false;
-    QColor metal, metalShade;          // helmet
-    QColor plate, plateShade;          // shoulder plates
+    QColor metal, metalShade;  // helmet
+    QColor plate, plateShade;  // shoulder plates
     QColor horn, hornShade;
     bool pauldrons = false;
-    double robe = 0;                   // robe skirt length below the belt (torso lengths)
+    double robe = 0;  // robe skirt length below the belt (torso lengths)
     QColor robeColour, robeShade;
     bool female = false;
 };
@@ -65,11 +65,11 @@ struct Limb {
 };
 
 struct Pose {
-    double lean = 0;       // torso, positive leans forward
-    double headTilt = 0;   // added to the lean for the head
+    double lean = 0;      // torso, positive leans forward
+    double headTilt = 0;  // added to the lean for the head
     Limb armNear, armFar, legNear, legFar;
     Face face = Face::Calm;
-    double ribbon = -75;   // headband tails / ponytail flow direction
+    double ribbon = -75;  // headband tails / ponytail flow direction
     bool openHands = false;
 };
 
@@ -86,10 +86,10 @@ struct FrontLimb {
     double upper = 8, lower = 4;
 };
 struct FrontPose {
-    FrontLimb armLeft, armRight;   // picture left / right
+    FrontLimb armLeft, armRight;  // picture left / right
     double legOut = 3;
     Face face = Face::Calm;
-    double headTurn = 0;           // -1..1, small sideways glance of the eyes
+    double headTurn = 0;  // -1..1, small sideways glance of the eyes
 };
 void drawFront(Canvas& c, const Build& b, const Look& l, const FrontPose& q);
 
@@ -99,4 +99,4 @@ void drawFrontHead(Canvas& c, const Build& b, const Look& l, Face face, double g
                    bool backHair = true);
 void drawFrontBackHair(Canvas& c, const Build& b, const Look& l);
 
-} // namespace art
+}  // namespace art

@@ -65,7 +65,8 @@ void writeSheet(const QString& path, const std::vector<std::pair<QString, QImage
     std::vector<std::vector<QImage>> rows(2);
     for (const auto& [file, image] : frames) {
         const bool hero = file.contains("hero");
-        rows[hero ? 0 : 1].push_back(file.endsWith("hero_idle.bmp") ? image.copy(0, 0, 64, 80) : image);
+        rows[hero ? 0 : 1].push_back(file.endsWith("hero_idle.bmp") ? image.copy(0, 0, 64, 80)
+                                                                    : image);
     }
     int width = 0, height = gap;
     for (const auto& row : rows) {
@@ -84,7 +85,8 @@ void writeSheet(const QString& path, const std::vector<std::pair<QString, QImage
     for (const auto& row : rows) {
         int x = gap, rowHeight = 0;
         for (const QImage& img : row) {
-            const QImage big = img.scaled(img.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QImage big =
+                img.scaled(img.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             p.drawImage(x, y, big);
             x += big.width() + gap;
             rowHeight = std::max(rowHeight, big.height());
@@ -99,10 +101,11 @@ void drawAll(const QString& sheetPath)
 {
     // Fight screen
     std::vector<std::pair<QString, QImage>> sheet;
-    for (const auto& group : {art::heroSprites(), art::korvaxSprites(),
-                              std::vector<art::Sprite>{art::pipSprite("fight/pip_red.bmp", QColor(226, 44, 44))},
-                              std::vector<art::Sprite>{art::pipSprite("fight/pip_blue.bmp", QColor(52, 120, 236))},
-                              std::vector<art::Sprite>{art::fireballSprite()}}) {
+    for (const auto& group :
+         {art::heroSprites(), art::korvaxSprites(),
+          std::vector<art::Sprite>{art::pipSprite("fight/pip_red.bmp", QColor(226, 44, 44))},
+          std::vector<art::Sprite>{art::pipSprite("fight/pip_blue.bmp", QColor(52, 120, 236))},
+          std::vector<art::Sprite>{art::fireballSprite()}}) {
         const auto reduced = reduceSprites(group);
         for (size_t i = 0; i < group.size(); ++i) {
             report(out::writeBmp(target(group[i].file), reduced[i]), group[i].file);
@@ -112,11 +115,13 @@ void drawAll(const QString& sheetPath)
 
     // Story screens
     report(out::writeJpeg(target("story/title.jpg"), art::titlePicture(), 90), "story/title.jpg");
-    report(out::writeJpeg(target("story/lineup.jpg"), art::lineupPicture(), 90), "story/lineup.jpg");
+    report(out::writeJpeg(target("story/lineup.jpg"), art::lineupPicture(), 90),
+           "story/lineup.jpg");
     {
         // White is the see-through colour; the figure itself never uses it.
         const QImage fig = art::tamoFigure();
-        const QVector<QRgb> pal = out::buildPalette({fig}, {qRgb(255, 255, 255)}, art::kSpriteAlpha);
+        const QVector<QRgb> pal =
+            out::buildPalette({fig}, {qRgb(255, 255, 255)}, art::kSpriteAlpha);
         out::ReduceOptions o;
         o.alphaThreshold = art::kSpriteAlpha;
         o.backgroundIndex = 0;
@@ -132,15 +137,17 @@ void drawAll(const QString& sheetPath)
         out::ReduceOptions o;
         o.reservedCount = 1;
         o.dither = true;
-        report(out::writeBmp(target("story/speaker.bmp"), out::reduce(pic, pal, o)), "story/speaker.bmp");
+        report(out::writeBmp(target("story/speaker.bmp"), out::reduce(pic, pal, o)),
+               "story/speaker.bmp");
     }
     {
         const QImage pic = art::korvaxPortrait();
         const QVector<QRgb> pal = out::buildPalette({pic}, {}, 0);
         out::ReduceOptions o;
         o.dither = true;
-        report(out::writeGif(target("story/korvax_portrait.gif"), out::reduce(pic, pal, o), true, -1),
-               "story/korvax_portrait.gif");
+        report(
+            out::writeGif(target("story/korvax_portrait.gif"), out::reduce(pic, pal, o), true, -1),
+            "story/korvax_portrait.gif");
     }
     {
         const QImage pic = art::closingPicture();
@@ -155,7 +162,7 @@ void drawAll(const QString& sheetPath)
         writeSheet(sheetPath, sheet);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -21,7 +21,7 @@ struct Entry {
 };
 
 struct Box {
-    size_t lo, hi; // [lo, hi) into the entry list
+    size_t lo, hi;  // [lo, hi) into the entry list
     int minv[3], maxv[3];
     std::uint64_t count;
 };
@@ -145,7 +145,7 @@ int distance(int r, int g, int b, QRgb p)
     return dr * dr * kWeight[0] + dg * dg * kWeight[1] + db * db * kWeight[2];
 }
 
-} // namespace
+}  // namespace
 
 QImage Indexed::toImage() const
 {
@@ -238,13 +238,13 @@ Indexed reduce(const QImage& source, const QVector<QRgb>& palette, const ReduceO
             const QRgb px = line[x];
             std::uint8_t& outPx = res.pixels[size_t(y) * size_t(res.width) + size_t(x)];
             if (o.alphaThreshold > 0 && qAlpha(px) < o.alphaThreshold)
-                continue; // background
+                continue;  // background
             const QRgb c = plainColour(px);
             if (o.reservedForArt && o.reservedCount > 0) {
                 const auto end = palette.begin() + o.reservedCount;
                 if (auto it = std::find(palette.begin(), end, c); it != end) {
                     outPx = std::uint8_t(it - palette.begin());
-                    continue; // exact reserved colours stay clean, no error
+                    continue;  // exact reserved colours stay clean, no error
                 }
             }
             float want[3] = {float(qRed(c)), float(qGreen(c)), float(qBlue(c))};
@@ -303,7 +303,8 @@ bool writeGif(const QString& path, const Indexed& picture, bool gif89, int trans
         map->Colors[i].Blue = GifByteType(qBlue(picture.palette[i]));
     }
     bool ok = EGifPutScreenDesc(gif, picture.width, picture.height, 8,
-                                transparentIndex >= 0 ? transparentIndex : 0, map) == GIF_OK;
+                                transparentIndex >= 0 ? transparentIndex : 0, map)
+              == GIF_OK;
     if (ok && transparentIndex >= 0) {
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
@@ -323,7 +324,8 @@ bool writeGif(const QString& path, const Indexed& picture, bool gif89, int trans
     }
     const bool closed = EGifCloseFile(gif, &error) == GIF_OK;
     GifFreeMapObject(map);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(
+        path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return ok && closed;
 }
 
@@ -335,4 +337,4 @@ bool writeJpeg(const QString& path, const QImage& picture, int quality)
     return img.save(path, "JPG", quality);
 }
 
-} // namespace out
+}  // namespace out

@@ -15,7 +15,7 @@ struct Indexed {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
-    QVector<QRgb> palette; // always 256 entries
+    QVector<QRgb> palette;  // always 256 entries
 
     std::uint8_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     QImage toImage() const;
@@ -30,11 +30,11 @@ QVector<QRgb> buildPalette(const std::vector<QImage>& images, const std::vector<
                            int alphaThreshold);
 
 struct ReduceOptions {
-    int alphaThreshold = 0;       // below it a pixel is background
-    int backgroundIndex = 0;      // index written for background pixels
-    int reservedCount = 0;        // palette[0 .. reservedCount) are reserved
-    bool reservedForArt = true;   // may non-background pixels use reserved entries?
-    bool dither = false;          // Floyd-Steinberg error diffusion
+    int alphaThreshold = 0;      // below it a pixel is background
+    int backgroundIndex = 0;     // index written for background pixels
+    int reservedCount = 0;       // palette[0 .. reservedCount) are reserved
+    bool reservedForArt = true;  // may non-background pixels use reserved entries?
+    bool dither = false;         // Floyd-Steinberg error diffusion
 };
 
 // Reduces a picture to the palette. Semi-transparent pixels at or above the
@@ -47,4 +47,4 @@ bool writeBmp(const QString& path, const Indexed& picture);
 bool writeGif(const QString& path, const Indexed& picture, bool gif89, int transparentIndex);
 bool writeJpeg(const QString& path, const QImage& picture, int quality);
 
-} // namespace out
+}  // namespace out

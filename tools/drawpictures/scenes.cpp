@@ -2,8 +2,8 @@
 
 #include "canvas.h"
 #include "cast.h"
-#include "figure.h"
 #include "fighters.h"
+#include "figure.h"
 #include "shapes.h"
 
 #include <QLinearGradient>
@@ -44,7 +44,8 @@ void softLight(QPainter& p, QPointF c, double r, QColor col)
 void lantern(QPainter& p, QPointF c, double h, double glow, double tilt = 0)
 {
     if (glow > 0)
-        softLight(p, c + QPointF(0, h * 0.1), h * 2.4, QColor(255, 168, 70, int(std::clamp(110 * glow, 0.0, 255.0))));
+        softLight(p, c + QPointF(0, h * 0.1), h * 2.4,
+                  QColor(255, 168, 70, int(std::clamp(110 * glow, 0.0, 255.0))));
     p.save();
     p.translate(c);
     p.rotate(tilt);
@@ -85,7 +86,8 @@ void lantern(QPainter& p, QPointF c, double h, double glow, double tilt = 0)
     p.restore();
 }
 
-void hills(QPainter& p, double width, std::initializer_list<QPointF> ridge, double bottom, const QBrush& fill)
+void hills(QPainter& p, double width, std::initializer_list<QPointF> ridge, double bottom,
+           const QBrush& fill)
 {
     QPainterPath path;
     std::vector<QPointF> pts(ridge);
@@ -107,7 +109,8 @@ void stars(QPainter& p, const QRectF& area, int count, std::uint32_t seed, int m
     Dice d(seed);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < count; ++i) {
-        const QPointF at(d.uniform(area.left(), area.right()), d.uniform(area.top(), area.bottom()));
+        const QPointF at(d.uniform(area.left(), area.right()),
+                         d.uniform(area.top(), area.bottom()));
         const double r = d.uniform(0.35, 1.0);
         const int a = int(d.uniform(0.35, 1.0) * maxAlpha);
         p.setBrush(QColor(255, 246, 220, a));
@@ -119,9 +122,11 @@ void stars(QPainter& p, const QRectF& area, int count, std::uint32_t seed, int m
 // Every part in one colour, for figures seen against a bright sky.
 Look silhouette(Look l, const QColor& c)
 {
-    for (QColor* col : {&l.line, &l.skin, &l.skinShade, &l.hair, &l.hairShade, &l.top, &l.topShade, &l.belt,
-                        &l.beltShade, &l.pants, &l.pantsShade, &l.boots, &l.bootsShade, &l.eyes, &l.metal,
-                        &l.metalShade, &l.plate, &l.plateShade, &l.horn, &l.hornShade, &l.robeColour, &l.robeShade})
+    for (QColor* col :
+         {&l.line,       &l.skin,      &l.skinShade,  &l.hair,       &l.hairShade,  &l.top,
+          &l.topShade,   &l.belt,      &l.beltShade,  &l.pants,      &l.pantsShade, &l.boots,
+          &l.bootsShade, &l.eyes,      &l.metal,      &l.metalShade, &l.plate,      &l.plateShade,
+          &l.horn,       &l.hornShade, &l.robeColour, &l.robeShade})
         *col = c;
     for (QColor* col : {&l.trim, &l.wraps, &l.band, &l.beard})
         if (col->alpha() > 0)
@@ -130,10 +135,7 @@ Look silhouette(Look l, const QColor& c)
 }
 
 // Pelvis to soles for a side-view figure standing nearly straight.
-double sideFeetDepth(const Build& b)
-{
-    return b.thigh + b.shin + b.footH;
-}
+double sideFeetDepth(const Build& b) { return b.thigh + b.shin + b.footH; }
 
 double frontFeetDepth(const Build& b, const FrontPose& q)
 {
@@ -141,7 +143,8 @@ double frontFeetDepth(const Build& b, const FrontPose& q)
 }
 
 // Draws a front-view character standing with its feet at `feet`.
-void standFront(QPainter& p, const Character& ch, const FrontPose& q, QPointF feet, double scale, double outline)
+void standFront(QPainter& p, const Character& ch, const FrontPose& q, QPointF feet, double scale,
+                double outline)
 {
     SmoothCanvas c(p, outline);
     c.xf.translate(feet.x(), feet.y() - frontFeetDepth(ch.build, q) * scale);
@@ -166,8 +169,8 @@ QRect coverage(const QImage& img, int threshold)
 
 // Head and shoulders: a robe or armour bust, then the head on top.
 struct BustStyle {
-    double shoulders = 2.3;   // half width in head widths
-    double collar = 0.5;      // V depth
+    double shoulders = 2.3;  // half width in head widths
+    double collar = 0.5;     // V depth
     bool cape = false;
     QColor capeColour, capeShade;
 };
@@ -178,12 +181,17 @@ void drawBust(Canvas& c, const Character& ch, const BustStyle& s, Face face, dou
     const Look& l = ch.look;
     const double rx = b.headRx, ry = b.headRy;
     const double sw = rx * s.shoulders;
-    const double top = ry * 1.45;   // where the shoulders start
+    const double top = ry * 1.45;  // where the shoulders start
     const double bottom = ry * 5.0;
     if (s.cape) {
         // high collar behind the head
-        c.part(smoothClosed({{-sw * 0.55, top + ry * 0.3}, {-rx * 1.55, -ry * 0.1}, {-rx * 1.2, ry * 0.9},
-                             {0, ry * 1.3}, {rx * 1.2, ry * 0.9}, {rx * 1.55, -ry * 0.1}, {sw * 0.55, top + ry * 0.3}},
+        c.part(smoothClosed({{-sw * 0.55, top + ry * 0.3},
+                             {-rx * 1.55, -ry * 0.1},
+                             {-rx * 1.2, ry * 0.9},
+                             {0, ry * 1.3},
+                             {rx * 1.2, ry * 0.9},
+                             {rx * 1.55, -ry * 0.1},
+                             {sw * 0.55, top + ry * 0.3}},
                             0.7),
                Ink{s.capeColour, s.capeShade, l.line}, rx * 0.3);
     }
@@ -216,9 +224,12 @@ void drawBust(Canvas& c, const Character& ch, const BustStyle& s, Face face, dou
     if (l.pauldrons) {
         for (int side = -1; side <= 1; side += 2) {
             const double sd = side;
-            QPainterPath plate = smoothClosed({{sd * sw * 0.45, top + ry * 0.05}, {sd * sw * 0.9, top - ry * 0.1},
-                                               {sd * sw * 1.2, top + ry * 0.5}, {sd * sw * 1.25, top + ry * 1.4},
-                                               {sd * sw * 0.75, top + ry * 1.2}, {sd * sw * 0.5, top + ry * 0.6}},
+            QPainterPath plate = smoothClosed({{sd * sw * 0.45, top + ry * 0.05},
+                                               {sd * sw * 0.9, top - ry * 0.1},
+                                               {sd * sw * 1.2, top + ry * 0.5},
+                                               {sd * sw * 1.25, top + ry * 1.4},
+                                               {sd * sw * 0.75, top + ry * 1.2},
+                                               {sd * sw * 0.5, top + ry * 0.6}},
                                               0.8);
             // spikes
             for (int i = 0; i < 2; ++i) {
@@ -238,7 +249,7 @@ void drawBust(Canvas& c, const Character& ch, const BustStyle& s, Face face, dou
     drawFrontHead(c, b, l, face, glance, false);
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- pictures
 
@@ -283,12 +294,14 @@ QImage titlePicture()
         lantern(p, f.at, f.h, 0.35, d.uniform(-8, 8));
 
     // distant hills and the town's roofs
-    hills(p, W, {{0, 270}, {40, 258}, {90, 266}, {140, 252}, {200, 262}, {249, 250}}, H, QColor(70, 44, 84));
+    hills(p, W, {{0, 270}, {40, 258}, {90, 266}, {140, 252}, {200, 262}, {249, 250}}, H,
+          QColor(70, 44, 84));
     {
         Dice r(77);
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 9; ++i) {
-            const double x = 8 + i * 27 + r.uniform(-4, 4), w = r.uniform(14, 22), h = r.uniform(8, 16);
+            const double x = 8 + i * 27 + r.uniform(-4, 4), w = r.uniform(14, 22),
+                         h = r.uniform(8, 16);
             const double base = 282;
             QPainterPath roof;
             roof.moveTo(x - w * 0.65, base - h);
@@ -306,7 +319,8 @@ QImage titlePicture()
     }
     hills(p, W, {{0, 300}, {60, 292}, {110, 300}, {160, 296}, {249, 290}}, H, QColor(36, 22, 48));
     // the cliff where the hero stands
-    hills(p, W, {{0, 336}, {70, 330}, {120, 318}, {160, 306}, {205, 300}, {249, 304}}, H, QColor(16, 10, 24));
+    hills(p, W, {{0, 336}, {70, 330}, {120, 318}, {160, 306}, {205, 300}, {249, 304}}, H,
+          QColor(16, 10, 24));
 
     // near lanterns
     lantern(p, QPointF(38, 214), 13, 0.8, -6);
@@ -352,11 +366,15 @@ QImage lineupPicture()
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     fillSky(p, img.rect(),
-            {{0.0, QColor(22, 24, 60)}, {0.55, QColor(70, 52, 110)}, {0.8, QColor(180, 100, 110)}, {1.0, QColor(230, 150, 110)}});
+            {{0.0, QColor(22, 24, 60)},
+             {0.55, QColor(70, 52, 110)},
+             {0.8, QColor(180, 100, 110)},
+             {1.0, QColor(230, 150, 110)}});
     stars(p, QRectF(0, 0, W, 110), 50, 31, 200);
     Dice d(99);
     for (int i = 0; i < 16; ++i)
-        lantern(p, QPointF(d.uniform(8, W - 8), d.uniform(14, 120)), d.uniform(3, 7), 0.4, d.uniform(-8, 8));
+        lantern(p, QPointF(d.uniform(8, W - 8), d.uniform(14, 120)), d.uniform(3, 7), 0.4,
+                d.uniform(-8, 8));
     // stone terrace they stand on
     p.fillRect(QRectF(0, 206, W, H - 206), QColor(64, 48, 74));
     p.fillRect(QRectF(0, 206, W, 3), QColor(110, 86, 112));
@@ -425,7 +443,8 @@ QImage tamoFigure()
     const QRect r = coverage(trial, kSpriteAlpha);
     const double scale = 2.0 * std::min(double(W - 3) / r.width(), double(H - 3) / r.height());
     const double centreOffset = (r.center().x() - 200) * scale / 2.0;
-    return render(scale, QSize(W, H), QPointF(W / 2.0 - centreOffset, H - 2 - (380 - r.bottom()) * scale / 2.0));
+    return render(scale, QSize(W, H),
+                  QPointF(W / 2.0 - centreOffset, H - 2 - (380 - r.bottom()) * scale / 2.0));
 }
 
 QImage speakerPicture()
@@ -457,7 +476,8 @@ QImage korvaxPortrait()
     QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    fillSky(p, img.rect(), {{0.0, QColor(20, 6, 12)}, {0.5, QColor(60, 10, 20)}, {1.0, QColor(24, 4, 10)}});
+    fillSky(p, img.rect(),
+            {{0.0, QColor(20, 6, 12)}, {0.5, QColor(60, 10, 20)}, {1.0, QColor(24, 4, 10)}});
     softLight(p, QPointF(85, 110), 110, QColor(200, 40, 30, 110));
     {
         Dice d(666);
@@ -494,7 +514,10 @@ QImage closingPicture()
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     fillSky(p, img.rect(),
-            {{0.0, QColor(206, 222, 240)}, {0.45, QColor(236, 232, 236)}, {0.75, QColor(252, 226, 200)}, {1.0, QColor(252, 206, 168)}});
+            {{0.0, QColor(206, 222, 240)},
+             {0.45, QColor(236, 232, 236)},
+             {0.75, QColor(252, 226, 200)},
+             {1.0, QColor(252, 206, 168)}});
     softLight(p, QPointF(150, 150), 70, QColor(255, 236, 190, 150));
     // a few lanterns far away, drifting off at the edges
     lantern(p, QPointF(16, 40), 7, 0.25, -5);
@@ -502,8 +525,10 @@ QImage closingPicture()
     lantern(p, QPointF(28, 120), 5, 0.2, 3);
     lantern(p, QPointF(184, 96), 4.5, 0.2, -4);
     lantern(p, QPointF(8, 82), 3.5, 0.15, 0);
-    hills(p, W, {{0, 172}, {50, 166}, {110, 170}, {160, 160}, {208, 156}}, H, QColor(214, 196, 206));
-    hills(p, W, {{0, 182}, {70, 178}, {140, 180}, {180, 170}, {208, 168}}, H, QColor(196, 176, 190));
+    hills(p, W, {{0, 172}, {50, 166}, {110, 170}, {160, 160}, {208, 156}}, H,
+          QColor(214, 196, 206));
+    hills(p, W, {{0, 182}, {70, 178}, {140, 180}, {180, 170}, {208, 168}}, H,
+          QColor(196, 176, 190));
     {
         const Character t = tamo();
         Pose q;
@@ -526,4 +551,4 @@ QImage closingPicture()
     return img;
 }
 
-} // namespace art
+}  // namespace art

@@ -14,10 +14,7 @@ QPointF dirv(double deg)
     return {std::sin(r), std::cos(r)};
 }
 
-double length(QPointF v)
-{
-    return std::hypot(v.x(), v.y());
-}
+double length(QPointF v) { return std::hypot(v.x(), v.y()); }
 
 QPointF rotated(QPointF v, double deg)
 {
@@ -55,7 +52,8 @@ QPainterPath capsule(QPointF a, QPointF b, double ra, double rb)
     const double phi = std::acos(std::clamp((ra - rb) / len, -1.0, 1.0));
     QPolygonF poly;
     auto arc = [&poly](QPointF c, double r, double from, double to) {
-        const int steps = std::max(4, int(std::ceil(std::abs(to - from) / (std::numbers::pi / 16))));
+        const int steps =
+            std::max(4, int(std::ceil(std::abs(to - from) / (std::numbers::pi / 16))));
         for (int i = 0; i <= steps; ++i) {
             const double t = from + (to - from) * i / steps;
             poly << c + QPointF(std::cos(t), std::sin(t)) * r;
@@ -109,9 +107,6 @@ double Dice::uniform(double lo, double hi)
     return lo + (hi - lo) * (double(next() >> 8) / double(1u << 24));
 }
 
-int Dice::range(int lo, int hi)
-{
-    return lo + int(next() % std::uint32_t(hi - lo + 1));
-}
+int Dice::range(int lo, int hi) { return lo + int(next() % std::uint32_t(hi - lo + 1)); }
 
-} // namespace art
+}  // namespace art

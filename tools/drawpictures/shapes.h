@@ -33,16 +33,15 @@ struct Ink {
     QColor line;
 };
 
-
 // Fixed-seed generator so every run draws the same stars and sparks.
 class Dice {
 public:
     explicit Dice(std::uint32_t seed) : state_(seed ? seed : 1u) {}
     std::uint32_t next();
     double uniform(double lo, double hi);
-    int range(int lo, int hi); // inclusive
+    int range(int lo, int hi);  // inclusive
 private:
     std::uint32_t state_;
 };
 
-} // namespace art
+}  // namespace art
