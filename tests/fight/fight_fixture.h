@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -51,6 +52,13 @@ protected:
     void observeAt(double when, Check check)
     {
         program.pump().at(when, check);
+    }
+
+    // Keeps a picture of a screen among the test run's artifacts.
+    static void keepScreenshot(toolkit::Screen& screen, const std::string& name)
+    {
+        std::filesystem::create_directories(SKYLANTERN_ARTIFACTS_DIR);
+        toolkit::testing::Grab(screen).save(std::string(SKYLANTERN_ARTIFACTS_DIR) + "/" + name);
     }
 
     // START, with every timer it arms but `Game` disarmed again, so a test can arm exactly
