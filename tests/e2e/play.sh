@@ -1,0 +1,421 @@
+#!/usr/bin/env bash
+# Plays Sky Lantern end to end the way a person would: the real executable on a private Xvfb,
+# driven with real clicks and key presses through xdotool, checked by which windows are mapped
+# and by how the game exits.
+#
+#   play.sh GAME CLOSE_WINDOW ARTIFACT_DIR SCENARIO
+#
+# GAME          the skylantern executable
+# CLOSE_WINDOW  the helper that sends a window the close box's WM_DELETE_WINDOW
+# ARTIFACT_DIR  where screenshots are kept (created when missing)
+# SCENARIO      walk-and-fight | end-commands | no-display
+#
+# Every failure names its scenario and step, lists the visible windows and keeps a screenshot
+# as ARTIFACT_DIR/failure-SCENARIO.png.
+set -uo pipefail
+
+if [[ $# -ne 4 ]]; then
+    echo "usage: $0 GAME CLOSE_WINDOW ARTIFACT_DIR SCENARIO" >&2
+    exit 2
+fi
+GAME=$1
+CLOSE_WINDOW=$2
+ARTIFACTS=$3
+SCENARIO=$4
+# Qt names the windows' class, and the kernel the process, after the executable.
+GAME_NAME=$(basename "$GAME")
+
+WAIT_SECONDS=15 # for anything the game has to do in response to input, on a loaded machine
+STEP="setting up"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/skylantern-e2e.XXXXXX")
+XVFB_PID=""
+GAME_PID=""
+LEFTOVER_PIDS=""
+DISPLAY_NAME=""
+mkdir -p "$ARTIFACTS"
+rm -f "$ARTIFACTS/failure-$SCENARIO.png"
+
+# ImageMagick's convert: an earlier `convert` on PATH may be something else.
+CONVERT=/usr/bin/convert
+if ! "$CONVERT" -version 2>/dev/null | grep -q ImageMagick; then
+    CONVERT=$(command -v convert-im6 || true)
+fi
+
+cleanup() {
+    if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill -KILL "$GAME_PID" 2>/dev/null
+        wait "$GAME_PID" 2>/dev/null
+    fi
+    local pid
+    for pid in $LEFTOVER_PIDS; do
+        kill -KILL "$pid" 2>/dev/null
+    done
+    if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'echo "play.sh: interrupted during [$SCENARIO] $STEP" >&2; exit 130' INT TERM
+
+# Steps are named after the case they belong to when a scenario plays several games.
+CASE=""
+step() {
+    STEP="${CASE:+$CASE: }$1"
+    echo "[$SCENARIO] $STEP"
+}
+
+# ---- looking at the screen
+
+# The game's mapped windows, one "id title" per line.
+game_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname "^${GAME_NAME}\$" 2>/dev/null); do
+        printf '%s %s\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+}
+
+visible_titles() {
+    game_windows | cut -d' ' -f2- | sed 's/.*/"&"/' | paste -sd, -
+}
+
+# Prints the id of the mapped game window titled exactly $1; fails when there is none.
+window_titled() {
+    # awk reads every line: leaving early would break the pipe under pipefail.
+    game_windows | awk -v title="$1" '
+        { id = $1; sub(/^[^ ]+ /, "") }
+        $0 == title && !found { print id; found = 1 }
+        END { exit !found }'
+}
+
+snap_root() {
+    [[ -n $CONVERT && -n $DISPLAY_NAME ]] || return 0
+    xwd -root -silent 2>/dev/null | "$CONVERT" xwd:- "$1" 2>/dev/null
+}
+
+fail() {
+    echo "FAIL [$SCENARIO] $STEP: $*" >&2
+    if [[ -n $DISPLAY_NAME ]]; then
+        echo "  visible windows: $(visible_titles)" >&2
+        snap_root "$ARTIFACTS/failure-$SCENARIO.png" &&
+            echo "  screenshot: $ARTIFACTS/failure-$SCENARIO.png" >&2
+    fi
+    if [[ -s $WORK/game.err ]]; then
+        echo "  the game's stderr:" >&2
+        sed 's/^/    /' "$WORK/game.err" >&2
+    fi
+    exit 1
+}
+
+# Waits until the window titled $1 is mapped and sets WID to it.
+wait_visible() {
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    until WID=$(window_titled "$1"); do
+        ((SECONDS < deadline)) || fail "window \"$1\" did not appear within ${WAIT_SECONDS}s"
+        game_running || fail "the game ended (status $GAME_STATUS) instead of showing \"$1\""
+        sleep 0.1
+    done
+}
+
+wait_hidden() {
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    while window_titled "$1" >/dev/null; do
+        ((SECONDS < deadline)) || fail "window \"$1\" is still visible after ${WAIT_SECONDS}s"
+        sleep 0.1
+    done
+}
+
+# Moving on: $2 shows up, $1 goes away, and nothing else of the game is on screen.
+expect_screen_change() {
+    wait_visible "$2"
+    [[ -z $1 ]] || wait_hidden "$1"
+    local titles
+    titles=$(visible_titles)
+    [[ $titles == "\"$2\"" ]] || fail "expected only \"$2\" on screen, but see: $titles"
+}
+
+# Checks the client area of window WID is $2 x $3 pixels, below a menu bar when $4 is "menu",
+# and sets MENU_HEIGHT (0 without one) for client-area coordinates.
+expect_client_size() {
+    # shellcheck disable=SC2034 # all of them are set by getwindowgeometry --shell
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    ((WIDTH == $2)) || fail "window is $WIDTH px wide, the client area should be $2"
+    MENU_HEIGHT=$((HEIGHT - $3))
+    if [[ $4 == menu ]]; then
+        ((MENU_HEIGHT >= 12 && MENU_HEIGHT <= 40)) ||
+            fail "window is $HEIGHT px high: no room for a menu bar over a $3 px client area"
+    else
+        ((MENU_HEIGHT == 0)) || fail "window is $HEIGHT px high, the client area should be $3"
+    fi
+}
+
+# Keeps a picture of window $1 once it has finished drawing (two grabs alike) as $2.
+keep_window_shot() {
+    [[ -n $CONVERT ]] || fail "ImageMagick's convert is missing"
+    local previous="" current deadline=$((SECONDS + 5))
+    while ((SECONDS < deadline)); do
+        xwd -id "$1" -silent >"$WORK/grab.xwd" 2>/dev/null || fail "cannot grab window $1"
+        current=$(md5sum <"$WORK/grab.xwd")
+        [[ $current == "$previous" ]] && break
+        previous=$current
+        sleep 0.2
+    done
+    "$CONVERT" xwd:"$WORK/grab.xwd" "$2" || fail "cannot write $2"
+}
+
+# A fingerprint of the client-area rectangle $2..$5 (x y w h) of window $1.
+region_print() {
+    xwd -id "$1" -silent 2>/dev/null |
+        "$CONVERT" xwd:- -crop "${4}x${5}+${2}+${3}" +repage rgb:- 2>/dev/null | md5sum
+}
+
+# ---- input
+
+focus() {
+    timeout "$WAIT_SECONDS" xdotool windowfocus --sync "$1" ||
+        fail "could not give window $1 the input focus"
+}
+
+# Clicks the client-area point $2,$3 of window $1.
+click() {
+    xdotool mousemove --sync --window "$1" "$2" $(($3 + MENU_HEIGHT)) click 1 ||
+        fail "xdotool could not click at $2,$3"
+}
+
+press() {
+    xdotool key "$@" || fail "xdotool could not press $*"
+}
+
+park_pointer() { xdotool mousemove --sync 1020 760; }
+
+# ---- the X server and the game
+
+start_x() {
+    step "starting Xvfb"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local deadline=$((SECONDS + 20))
+    until grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; do
+        kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb exited"; }
+        ((SECONDS < deadline)) || fail "Xvfb did not report its display within 20s"
+        sleep 0.1
+    done
+    DISPLAY_NAME=":$(head -n1 "$WORK/display")"
+    export DISPLAY=$DISPLAY_NAME
+    mkdir -m 700 "$WORK/runtime"
+}
+
+start_game() {
+    rm -f "$WORK/game.out" "$WORK/game.err"
+    GAME_STATUS=""
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY="$DISPLAY_NAME" \
+        XDG_RUNTIME_DIR="$WORK/runtime" "$GAME" >"$WORK/game.out" 2>"$WORK/game.err" &
+    GAME_PID=$!
+}
+
+# True while the game runs; once it has ended, reaps it and sets GAME_STATUS.
+game_running() {
+    [[ -n $GAME_PID ]] || return 1
+    local state
+    state=$(awk '{ print $3 }' "/proc/$GAME_PID/stat" 2>/dev/null)
+    if [[ -n $state && $state != Z ]]; then
+        return 0
+    fi
+    wait "$GAME_PID"
+    GAME_STATUS=$?
+    GAME_PID=""
+    return 1
+}
+
+# The game must end by itself within $1 seconds with status 0, leaving no process behind.
+expect_clean_exit() {
+    local deadline=$((SECONDS + $1))
+    while game_running; do
+        ((SECONDS < deadline)) || fail "the game is still running ${1}s later"
+        sleep 0.1
+    done
+    ((GAME_STATUS == 0)) || fail "the game exited with status $GAME_STATUS, expected 0"
+    local environ pid
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [[ $(cat "/proc/$pid/comm" 2>/dev/null) == "${GAME_NAME:0:15}" ]] || continue
+        tr '\0' '\n' <"$environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY_NAME" &&
+            LEFTOVER_PIDS+=" $pid"
+    done
+    [[ -z $LEFTOVER_PIDS ]] ||
+        fail "$GAME_NAME processes are left on $DISPLAY_NAME:$LEFTOVER_PIDS"
+}
+
+# Starts the game and walks from the title screen to the screen named $1 (title, selection,
+# briefing, challenge or fight) the way a player does: F2 on the title, a click on Tamo, Ctrl+B
+# on the briefing, a click on Fight. Checks each screen's size on the way and, with $2 = keep,
+# keeps a picture of each screen it passes. Leaves WID and MENU_HEIGHT for the last screen.
+walk_to() {
+    local target=$1 keep=${2:-}
+    start_game
+
+    step "title screen"
+    expect_screen_change "" "Sky Lantern Second Legend"
+    expect_client_size "$WID" 486 417 menu
+    [[ -z $keep ]] || keep_window_shot "$WID" "$ARTIFACTS/main.png"
+    [[ $target == title ]] && return
+    focus "$WID"
+    press F2
+
+    step "selection screen after F2"
+    expect_screen_change "Sky Lantern Second Legend" "Pick your Character"
+    expect_client_size "$WID" 478 286 menu
+    [[ -z $keep ]] || keep_window_shot "$WID" "$ARTIFACTS/char.png"
+    [[ $target == selection ]] && return
+    focus "$WID"
+    click "$WID" 100 256 # Tamo
+
+    step "briefing screen after clicking Tamo"
+    expect_screen_change "Pick your Character" "Tamo"
+    expect_client_size "$WID" 403 288 menu
+    [[ -z $keep ]] || keep_window_shot "$WID" "$ARTIFACTS/Tamo.png"
+    [[ $target == briefing ]] && return
+    focus "$WID"
+    press ctrl+b
+
+    step "challenge screen after Ctrl+B"
+    expect_screen_change "Tamo" "Surprise"
+    expect_client_size "$WID" 329 307 plain
+    [[ -z $keep ]] || keep_window_shot "$WID" "$ARTIFACTS/Surprise.png"
+    [[ $target == challenge ]] && return
+    focus "$WID"
+    click "$WID" 256 260 # Fight
+
+    step "fight screen after clicking Fight"
+    expect_screen_change "Surprise" "Sky Lantern"
+    expect_client_size "$WID" 393 250 plain
+}
+
+# ---- scenarios
+
+walk_and_fight() {
+    start_x
+    walk_to fight keep
+    local fight=$WID
+    focus "$fight"
+    park_pointer
+    sleep 0.3
+    local before after deadline
+    before=$(region_print "$fight" 152 224 97 25)
+
+    step "clicking START"
+    click "$fight" 200 236
+    park_pointer
+    deadline=$((SECONDS + WAIT_SECONDS))
+    while after=$(region_print "$fight" 152 224 97 25) && [[ $after == "$before" ]]; do
+        ((SECONDS < deadline)) || fail "the START button did not give way to Restart"
+        sleep 0.1
+    done
+
+    step "playing the match"
+    local keys=(Left Left Left space b v Up Down Right n space Left v)
+    local key
+    for key in "${keys[@]}"; do
+        press "$key"
+        sleep 0.25
+        game_running || fail "the game ended (status $GAME_STATUS) after the key $key"
+    done
+    keep_window_shot "$fight" "$ARTIFACTS/fight-mid-match.png"
+    local titles
+    titles=$(visible_titles)
+    [[ $titles == '"Sky Lantern"' ]] || fail "the match left the fight screen: $titles"
+    [[ $(region_print "$fight" 152 224 97 25) != "$before" ]] ||
+        fail "START is back: a key stopped the match"
+
+    step "closing the fight window with its close box"
+    "$CLOSE_WINDOW" "$fight" || fail "the close-box helper failed"
+    expect_clean_exit 10
+}
+
+end_commands() {
+    start_x
+
+    CASE="Del on the briefing screen"
+    walk_to briefing
+    step "pressing Del"
+    focus "$WID"
+    press Delete
+    expect_clean_exit 10
+
+    CASE="Game > Exit on the selection screen"
+    walk_to selection
+    step "choosing Game > Exit with the mouse"
+    local screen=$WID
+    focus "$screen"
+    xdotool mousemove --sync --window "$screen" 20 $((MENU_HEIGHT / 2)) click 1 ||
+        fail "xdotool could not click the Game menu"
+    local popup="" deadline=$((SECONDS + WAIT_SECONDS))
+    until [[ -n $popup ]]; do
+        popup=$(game_windows | awk -v screen="$screen" '$1 != screen { print $1 }' | head -n1)
+        [[ -n $popup ]] && break
+        ((SECONDS < deadline)) || fail "the Game menu did not open"
+        sleep 0.1
+    done
+    # shellcheck disable=SC2034 # all of them are set by getwindowgeometry --shell
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$popup")"
+    ((Y >= MENU_HEIGHT - 2 && HEIGHT < 60)) ||
+        fail "the Game menu is ${WIDTH}x${HEIGHT} at $X,$Y: not a one-item menu under the bar"
+    # Its one item: Exit.
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1 ||
+        fail "xdotool could not click Exit"
+    expect_clean_exit 10
+
+    CASE="Del on the title screen"
+    walk_to title
+    step "pressing Del"
+    focus "$WID"
+    press Delete
+    expect_clean_exit 10
+}
+
+no_display() {
+    # How DISPLAY can be wrong: missing, empty, or naming a server that is not there.
+    local unused=1999
+    while [[ -e /tmp/.X$unused-lock || -e /tmp/.X11-unix/X$unused ]]; do
+        unused=$((unused + 1))
+    done
+    local cases=("unset" "empty" ":$unused")
+    local how status lines
+    for how in "${cases[@]}"; do
+        step "DISPLAY $how"
+        local display_env=(-u DISPLAY)
+        [[ $how == empty ]] && display_env=(DISPLAY=)
+        [[ $how == :* ]] && display_env=(DISPLAY="$how")
+        timeout 30 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "${display_env[@]}" "$GAME" \
+            >"$WORK/game.out" 2>"$WORK/game.err"
+        status=$?
+        ((status == 1)) || fail "exit status $status, expected 1"
+        lines=$(wc -l <"$WORK/game.err")
+        ((lines == 1)) || fail "stderr has $lines lines, expected one: $(cat "$WORK/game.err")"
+        grep -q '^skylantern: no display' "$WORK/game.err" ||
+            fail "stderr does not begin with 'skylantern: no display': $(cat "$WORK/game.err")"
+    done
+    rm -f "$WORK/game.err"
+}
+
+for tool in Xvfb xdotool xwd timeout; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps brings it)"
+done
+[[ -x $GAME ]] || fail "no game executable at $GAME"
+[[ -x $CLOSE_WINDOW ]] || fail "no close-box helper at $CLOSE_WINDOW"
+
+case $SCENARIO in
+walk-and-fight) walk_and_fight ;;
+end-commands) end_commands ;;
+no-display) no_display ;;
+*)
+    echo "play.sh: unknown scenario $SCENARIO" >&2
+    exit 2
+    ;;
+esac
+echo "[$SCENARIO] passed"
