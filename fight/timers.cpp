@@ -14,8 +14,16 @@ constexpr float kFrameSeconds = 0.1F;
 template <typename AfterPump>
 void waitOneFrame(toolkit::EventPump& pump, AfterPump afterPump)
 {
-    const double start = pump.now();
-    const auto elapsed = [&] { return static_cast<float>(pump.now() - start); };
+    double start = pump.now();
+    const auto elapsed = [&] {
+        const double now = pump.now();
+        // A clock that reads earlier than the start has gone back: the frame starts afresh from
+        // its reading rather than waiting for the clock to catch up with where it was.
+        if (now < start) {
+            start = now;
+        }
+        return static_cast<float>(now - start);
+    };
     while (elapsed() < kFrameSeconds) {
         pump.pump(start + kFrameSeconds);
         afterPump();

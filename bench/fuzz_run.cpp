@@ -1,0 +1,153 @@
+// The random player of the reliability tests for as long as asked: seed after seed, each from
+// the title screen, every rule of the game checked after every event. Prints the events per
+// second of this machine and the deepest nesting of passes seen, and stops at the first broken
+// rule with its seed and the events before it (exit status 1).
+//
+// Usage: fuzz_run [--seconds S | --events N] [--first-seed K] [--events-per-seed E]
+//   default: --seconds 60 --first-seed 1 --events-per-seed 20000
+
+#include "fuzzer.h"
+
+#include "toolkit/window_system.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void dropOffscreenChatter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QStringLiteral("This plugin does not support"))) {
+        return;
+    }
+    qt_message_output(type, context, message);
+}
+
+struct Options {
+    double seconds = 60;
+    long events = 0;  // 0: run for `seconds` instead
+    std::uint32_t firstSeed = 1;
+    long eventsPerSeed = 20000;
+};
+
+[[noreturn]] void usage()
+{
+    std::fprintf(stderr,
+                 "usage: fuzz_run [--seconds S | --events N] [--first-seed K] "
+                 "[--events-per-seed E]\n");
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const auto value = [&] {
+            if (i + 1 >= argc) {
+                usage();
+            }
+            return std::string(argv[++i]);
+        };
+        if (std::strcmp(argv[i], "--seconds") == 0) {
+            options.seconds = std::stod(value());
+        } else if (std::strcmp(argv[i], "--events") == 0) {
+            options.events = std::stol(value());
+        } else if (std::strcmp(argv[i], "--first-seed") == 0) {
+            options.firstSeed = static_cast<std::uint32_t>(std::stoul(value()));
+        } else if (std::strcmp(argv[i], "--events-per-seed") == 0) {
+            options.eventsPerSeed = std::max(1L, std::stol(value()));
+        } else {
+            usage();
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler(dropOffscreenChatter);
+    int qtArgc = 1;
+    toolkit::WindowSystem windowSystem(qtArgc, argv);
+
+    using Wall = std::chrono::steady_clock;
+    const Wall::time_point begun = Wall::now();
+    const auto wallSeconds = [&] {
+        return std::chrono::duration<double>(Wall::now() - begun).count();
+    };
+    const auto enough = [&](long events) {
+        return options.events > 0 ? events >= options.events : wallSeconds() >= options.seconds;
+    };
+
+    long events = 0;
+    long seeds = 0;
+    long matches = 0;
+    long closings = 0;
+    long ends = 0;
+    int deepest = 0;
+    double virtualSeconds = 0;
+    std::int16_t mostOpponentHits = 0;
+    std::int16_t mostHeroHits = 0;
+    double nextReport = 10;
+    constexpr long kChunk = 500;
+
+    for (std::uint32_t seed = options.firstSeed; !enough(events); ++seed) {
+        reliability::FuzzPlayer player({.seed = seed});
+        while (!player.over() && player.outcome().events < options.eventsPerSeed
+               && !enough(events + player.outcome().events)) {
+            long chunk = std::min(kChunk, options.eventsPerSeed - player.outcome().events);
+            if (options.events > 0) {
+                chunk = std::min(chunk, options.events - events - player.outcome().events);
+            }
+            player.play(player.outcome().events + chunk);
+            if (wallSeconds() >= nextReport) {
+                const long sofar = events + player.outcome().events;
+                std::printf("%8.0f s  %10ld events  %8.0f events/s  seed %u  deepest %d\n",
+                            wallSeconds(), sofar, static_cast<double>(sofar) / wallSeconds(), seed,
+                            std::max(deepest, player.outcome().deepest));
+                std::fflush(stdout);
+                nextReport += 10;
+            }
+        }
+        const reliability::FuzzOutcome& run = player.outcome();
+        ++seeds;
+        events += run.events;
+        matches += run.matchesStarted;
+        closings += run.reachedClosing ? 1 : 0;
+        ends += run.ended ? 1 : 0;
+        deepest = std::max(deepest, run.deepest);
+        virtualSeconds += player.virtualSeconds();
+        mostOpponentHits = std::max(mostOpponentHits, run.mostOpponentHits);
+        mostHeroHits = std::max(mostHeroHits, run.mostHeroHits);
+        if (!run.failure.empty()) {
+            std::printf("FAILED: seed %u, after %ld events of it: %s\nThe last events:\n%s", seed,
+                        run.events, run.failure.c_str(), player.recentEvents().c_str());
+            return EXIT_FAILURE;
+        }
+    }
+
+    const double wall = wallSeconds();
+    std::printf("events           %ld\n", events);
+    std::printf("seeds            %ld (first %u)\n", seeds, options.firstSeed);
+    std::printf("wall time        %.1f s\n", wall);
+    std::printf("events/s         %.0f\n", static_cast<double>(events) / wall);
+    std::printf("virtual play     %.1f h\n", virtualSeconds / 3600);
+    std::printf("deepest nesting  %d\n", deepest);
+    std::printf("matches started  %ld\n", matches);
+    std::printf("closing screen   %ld seeds\n", closings);
+    std::printf("game ended       %ld seeds\n", ends);
+    std::printf("most hits        %d on the opponent, %d on the hero\n", mostOpponentHits,
+                mostHeroHits);
+    std::printf("no broken rule\n");
+    return EXIT_SUCCESS;
+}

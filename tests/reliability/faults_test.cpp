@@ -1,0 +1,334 @@
+// Faults: a clock that jumps under a frame wait, the game ended while passes are nested several
+// deep, and hit counters driven to their limit by long runs of ticks.
+
+#include "app/flow.h"
+#include "fight/screen.h"
+#include "fight/timers.h"
+#include "screens/char.h"
+#include "screens/main.h"
+#include "screens/surprise.h"
+#include "screens/tamo.h"
+#include "screens/tobe.h"
+#include "toolkit/clock.h"
+#include "toolkit/keys.h"
+#include "toolkit/program.h"
+#include "toolkit/pump.h"
+#include "toolkit/testing/input.h"
+#include "toolkit/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace key = toolkit::key;
+namespace input = toolkit::testing;
+
+// ---------------------------------------------------------------- a clock that jumps
+
+// Steps a millisecond per pump, as the virtual clock does, and once, on reaching a given
+// reading, jumps by a given amount, forward or back. Should a wait sit out a jump back, the
+// clock undoes the jump after 10 s of clock time, so that the test ends and can say so.
+class JumpingClock final : public toolkit::Clock {
+public:
+    JumpingClock(std::int64_t jumpAtMicroseconds, std::int64_t jumpMicroseconds)
+        : jumpAt_(jumpAtMicroseconds), jump_(jumpMicroseconds)
+    {
+    }
+    [[nodiscard]] double seconds() const override { return static_cast<double>(now_) / 1e6; }
+    void step() override
+    {
+        now_ += kQuantum;
+        if (!jumped_) {
+            if (now_ >= jumpAt_) {
+                now_ += jump_;
+                jumped_ = true;
+            }
+            return;
+        }
+        ++stepsSinceJump_;
+        if (!undone_ && stepsSinceJump_ * kQuantum > kPatience) {
+            now_ -= jump_;
+            undone_ = true;
+        }
+    }
+    [[nodiscard]] bool letsPumpSleep() const override { return false; }
+
+    [[nodiscard]] bool jumped() const { return jumped_; }
+    [[nodiscard]] bool hadToUndoTheJump() const { return undone_; }
+    // Clock time that has passed since the jump, in seconds.
+    [[nodiscard]] double sinceJump() const
+    {
+        return static_cast<double>(stepsSinceJump_ * kQuantum) / 1e6;
+    }
+
+private:
+    static constexpr std::int64_t kQuantum = 1000;
+    static constexpr std::int64_t kPatience = 10'000'000;
+    std::int64_t now_ = 0;
+    std::int64_t jumpAt_;
+    std::int64_t jump_;
+    bool jumped_ = false;
+    bool undone_ = false;
+    std::int64_t stepsSinceJump_ = 0;
+};
+
+TEST(ClockJumps, aFrameWaitEndsSoonAfterTheClockJumpsEitherWay)
+{
+    constexpr std::int64_t kHour = 3'600'000'000;
+    struct Row {
+        const char* name;
+        std::int64_t jumpAt;  // microseconds into the wait
+        std::int64_t jump;
+        double endsWithin;  // seconds of clock time after the jump
+    };
+    const std::vector<Row> rows{
+        // Forward: the wait has lasted long enough at its next test.
+        {"an hour forward", 30'000, kHour, 0.0},
+        {"forward to just short of the frame", 30'000, 60'000, 0.010},
+        // Back: the wait starts afresh from the jump instead of waiting for the clock to catch
+        // up with where it was; a short jump that stays after the start only lengthens it.
+        {"an hour back", 30'000, -kHour, 0.101},
+        {"back to before the wait began", 30'000, -50'000, 0.101},
+        {"back, but not before the wait began", 50'000, -20'000, 0.071},
+    };
+    const std::vector<std::pair<const char*, std::function<void(toolkit::EventPump&)>>> waits{
+        {"frame wait", [](toolkit::EventPump& pump) { fight::frameWait(pump); }},
+        {"walk-keeping wait",
+         [](toolkit::EventPump& pump) {
+             toolkit::Timer walk(pump, 19, [] {});
+             fight::walkKeepingFrameWait(pump, walk);
+         }},
+    };
+    for (const auto& [waitName, wait] : waits) {
+        for (const Row& row : rows) {
+            JumpingClock clock(row.jumpAt, row.jump);
+            toolkit::EventPump pump(clock);
+            wait(pump);
+            ASSERT_TRUE(clock.jumped()) << waitName << ", " << row.name;
+            EXPECT_FALSE(clock.hadToUndoTheJump())
+                << waitName << ", " << row.name << ": the wait sat out the jump";
+            EXPECT_LE(clock.sinceJump(), row.endsWithin + 1e-9) << waitName << ", " << row.name;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the end inside nested passes
+
+// The game from the title screen, walked to the fight with clicks, in virtual time. Without
+// an end action, ending it ends the process as the game does.
+class Game {
+public:
+    explicit Game(toolkit::Program::EndAction endAction) : program(clock, std::move(endAction))
+    {
+        app::defineScreens(program);
+        app::start(program);
+        click(screen<screens::main_>("main").Command1);
+        click(screen<screens::char_>("char").Command1);
+        click(screen<screens::Tamo>("Tamo").Command1);
+        click(screen<screens::Surprise>("Surprise").Command1);
+        input::activate(fight());
+    }
+
+    template <typename ScreenType>
+    ScreenType& screen(const std::string& name)
+    {
+        return dynamic_cast<ScreenType&>(*program.screens().find(name));
+    }
+    fight::fight1& fight() { return screen<fight::fight1>("fight1"); }
+    screens::tobe& closing() { return screen<screens::tobe>("tobe"); }
+
+    void click(const toolkit::Control& control)
+    {
+        input::click(control);
+        runFor(0.01);
+    }
+    void runFor(double seconds) { program.pump().runFor(seconds); }
+
+    // START, then six of the hero's actions at once: their first ticks fall due together, so
+    // each pass plays inside the one before, with the opponent's answers among them.
+    void startNestingPasses()
+    {
+        click(fight().Command1);
+        for (std::int16_t code : {key::Space, key::Up, key::Down, key::B, key::V, key::Left}) {
+            input::press(fight(), code);
+        }
+    }
+    // The same actions armed directly, for when the fight screen is no longer the one in view
+    // and takes no keys, yet its match plays on.
+    void armNestingPasses()
+    {
+        fight::fight1& f = fight();
+        for (toolkit::Timer* action : {&f.Space, &f.Y, &f.Duck, &f.Block, &f.Kick, &f.X}) {
+            action->setEnabled(true);
+        }
+    }
+
+    // Runs `action` from inside the first pump at least `depth` deep, and notes that depth.
+    void whenNested(int depth, std::function<void()> action)
+    {
+        toolkit::EventPump& pump = program.pump();
+        pump.at(pump.now() + 0.001, [this, depth, action = std::move(action)] {
+            if (program.pump().depth() >= depth) {
+                depthsOfActions.push_back(program.pump().depth());
+                action();
+            } else {
+                whenNested(depth, action);
+            }
+        });
+    }
+
+    toolkit::VirtualClock clock;
+    toolkit::Program program;
+    std::vector<int> depthsOfActions;
+};
+
+constexpr int kSeveralDeep = 6;
+
+struct Ending {
+    const char* name;
+    std::function<void(Game&)> play;
+};
+
+const std::vector<Ending>& endingsInsideNestedPasses()
+{
+    static const std::vector<Ending> endings{
+        {"Continue, then Quit, each inside nested passes",
+         [](Game& game) {
+             game.startNestingPasses();
+             game.whenNested(kSeveralDeep, [&game] {
+                 game.fight().Command3.show();  // as the first key after a hero win does
+                 input::click(game.fight().Command3);
+             });
+             game.runFor(3.0);
+             EXPECT_EQ(game.program.screens().visible(), std::vector<std::string>{"tobe"});
+             // The fight, out of view, plays its match on: Quit comes inside its passes.
+             game.armNestingPasses();
+             game.whenNested(kSeveralDeep, [&game] { input::click(game.closing().Command1); });
+             game.runFor(3.0);
+         }},
+        {"the fight window closed inside nested passes",
+         [](Game& game) {
+             game.startNestingPasses();
+             game.whenNested(kSeveralDeep, [&game] { input::closeWindow(game.fight()); });
+             game.runFor(3.0);
+         }},
+        {"the closing screen's window closed inside the fight's nested passes",
+         [](Game& game) {
+             game.startNestingPasses();
+             game.fight().Command3.show();
+             game.click(game.fight().Command3);
+             game.armNestingPasses();
+             game.whenNested(kSeveralDeep, [&game] { input::closeWindow(game.closing()); });
+             game.runFor(3.0);
+         }},
+    };
+    return endings;
+}
+
+TEST(EndInsideNestedPasses, closesEveryScreenAndTheNestedPassesStillUnwind)
+{
+    for (const Ending& ending : endingsInsideNestedPasses()) {
+        int ends = 0;
+        Game game([&ends] { ++ends; });
+        ending.play(game);
+        EXPECT_EQ(ends, 1) << ending.name;
+        EXPECT_TRUE(game.program.screens().visible().empty()) << ending.name;
+        ASSERT_FALSE(game.depthsOfActions.empty()) << ending.name;
+        for (int depth : game.depthsOfActions) {
+            EXPECT_GE(depth, kSeveralDeep) << ending.name;
+        }
+        // The passes the end interrupted play out and return: the game goes on pumping.
+        game.runFor(5.0);
+        EXPECT_EQ(game.program.pump().depth(), 0) << ending.name;
+        EXPECT_TRUE(game.program.screens().visible().empty()) << ending.name;
+    }
+}
+
+// The real end: the process stops at once with status 0, from however deep it is.
+TEST(EndInsideNestedPassesDeathTest, endsTheProcessWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Ending& ending : endingsInsideNestedPasses()) {
+        EXPECT_EXIT(
+            {
+                alarm(120);  // a hang fails the test instead of stalling the run
+                Game game({});
+                ending.play(game);
+                game.runFor(60.0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << ending.name;
+    }
+}
+
+// ---------------------------------------------------------------- counters at their limit
+
+TEST(HitCounters, longRunsOfHitTicksStopAt32767AndNeverWrap)
+{
+    struct Row {
+        const char* name;
+        std::int16_t fight::fight1::*counter;
+        // One round of hits: a hit pass whose every tick counts, or fireball strikes.
+        std::function<void(fight::fight1&, toolkit::Program&)> round;
+    };
+    const std::vector<Row> rows{
+        {"hit passes on the opponent", &fight::fight1::OpponentHits,
+         [](fight::fight1& f, toolkit::Program& program) {
+             f.Player[0].setLeft(2000);
+             f.Player[1].setLeft(1000);
+             f.Hit1.setEnabled(true);
+             program.pump().runFor(0.5);
+         }},
+        {"hit passes on the hero", &fight::fight1::HeroHits,
+         [](fight::fight1& f, toolkit::Program& program) {
+             f.Player[0].setLeft(4800);  // far enough for the hurt frames to play
+             f.Player[1].setLeft(120);
+             f.hitt.setEnabled(true);
+             program.pump().runFor(0.6);
+         }},
+        {"fireball strikes", &fight::fight1::OpponentHits,
+         [](fight::fight1& f, toolkit::Program& program) {
+             for (int strike = 0; strike < 20; ++strike) {
+                 input::press(f, key::N);
+             }
+             program.pump().runFor(0.01);
+         }},
+    };
+    for (const Row& row : rows) {
+        toolkit::VirtualClock clock;
+        toolkit::Program program(clock, [] {});
+        app::defineScreens(program);
+        auto& f = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+        input::activate(f);
+        f.Command1_Click();
+        f.walk.setEnabled(false);
+        std::int16_t& counter = f.*row.counter;
+
+        std::int16_t before = counter;
+        int rounds = 0;
+        for (; counter < 32767 && rounds < 10'000; ++rounds) {
+            row.round(f, program);
+            ASSERT_GE(counter, before) << row.name << ", round " << rounds;
+            before = counter;
+        }
+        EXPECT_EQ(counter, 32767) << row.name << " after " << rounds << " rounds";
+        for (int more = 0; more < 20; ++more) {
+            row.round(f, program);
+            ASSERT_EQ(counter, 32767) << row.name;
+        }
+        EXPECT_EQ(f.Hit1Busy.value() | f.hittBusy.value(), 0) << row.name;
+        f.Command2_Click();
+        EXPECT_EQ(counter, 0) << row.name;
+        EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight1"}) << row.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,641 @@
+#include "fuzzer.h"
+
+#include "app/flow.h"
+#include "fight/screen.h"
+#include "screens/char.h"
+#include "screens/main.h"
+#include "screens/surprise.h"
+#include "screens/tamo.h"
+#include "screens/tobe.h"
+#include "toolkit/clock.h"
+#include "toolkit/keys.h"
+#include "toolkit/program.h"
+#include "toolkit/testing/input.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace reliability {
+
+namespace key = toolkit::key;
+namespace shift = toolkit::shift;
+namespace input = toolkit::testing;
+
+namespace {
+
+// The keys of the fight table, and keys it has no row for, among them the ones that press a
+// focused button or move the focus.
+constexpr std::array<std::int16_t, 8> kFightKeys{key::Space, key::Left, key::Up, key::Right,
+                                                 key::Down,  key::B,    key::N,  key::V};
+constexpr std::array<std::int16_t, 16> kOtherKeys{
+    key::A,     key::Z,       '1',     '9',      key::Escape, key::Return,
+    key::Tab,   key::F1,      key::F2, key::F12, key::Delete, key::Backspace,
+    key::Shift, key::Control, 'Q',     'X'};
+// Keys that do nothing on the closing screen: Enter and space would press its Quit.
+constexpr std::array<std::int16_t, 10> kIdleKeys{key::A,  key::Z, '1',    key::Escape, key::Left,
+                                                 key::Up, key::B, key::N, key::F2,     key::Tab};
+// Keys for the story screens: none of them is a shortcut there, but Tab, Enter and space work
+// the focused button, as they would for a player.
+constexpr std::array<std::int16_t, 12> kStoryKeys{key::A,   key::Z,      '1',        key::Escape,
+                                                  key::F1,  key::Left,   key::Right, key::Down,
+                                                  key::Tab, key::Return, key::Space, key::N};
+
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
+constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+constexpr std::size_t kRecentEvents = 40;
+
+std::uint64_t mix(std::uint64_t hash, const std::string& text)
+{
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
+    }
+    return hash;
+}
+
+// The buttons of a screen, in its focus order.
+std::vector<const toolkit::CommandButton*> buttonsOf(toolkit::Screen& screen,
+                                                     const std::string& name)
+{
+    if (name == "main") {
+        return {&dynamic_cast<screens::main_&>(screen).Command1};
+    }
+    if (name == "char") {
+        auto& s = dynamic_cast<screens::char_&>(screen);
+        return {&s.Command1, &s.Command2, &s.Command3, &s.Command4};
+    }
+    if (name == "Tamo") {
+        auto& s = dynamic_cast<screens::Tamo&>(screen);
+        return {&s.Command1, &s.Command2};
+    }
+    if (name == "Surprise") {
+        return {&dynamic_cast<screens::Surprise&>(screen).Command1};
+    }
+    if (name == "fight1") {
+        auto& s = dynamic_cast<fight::fight1&>(screen);
+        return {&s.Command1, &s.Command2, &s.Command3};
+    }
+    if (name == "tobe") {
+        return {&dynamic_cast<screens::tobe&>(screen).Command1};
+    }
+    return {};
+}
+
+const toolkit::CommandButton* buttonCaptioned(toolkit::Screen& screen, const std::string& name,
+                                              const std::string& caption)
+{
+    for (const toolkit::CommandButton* button : buttonsOf(screen, name)) {
+        if (button->caption() == caption) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+template <typename Choices>
+auto FuzzPlayer::pick(const Choices& choices) -> decltype(choices.front())
+{
+    return choices.at(static_cast<std::size_t>(uniform(0, static_cast<int>(choices.size()) - 1)));
+}
+
+std::string keyName(std::int16_t keyCode, std::int16_t shiftState)
+{
+    static constexpr std::array<std::pair<std::int16_t, const char*>, 3> kShifts{
+        {{shift::Shift, "Shift+"}, {shift::Ctrl, "Ctrl+"}, {shift::Alt, "Alt+"}}};
+    static constexpr std::array<std::pair<std::int16_t, const char*>, 12> kNames{{
+        {key::Space, "space"},
+        {key::Left, "Left"},
+        {key::Up, "Up"},
+        {key::Right, "Right"},
+        {key::Down, "Down"},
+        {key::Return, "Enter"},
+        {key::Tab, "Tab"},
+        {key::Escape, "Escape"},
+        {key::Delete, "Delete"},
+        {key::Backspace, "Backspace"},
+        {key::Shift, "Shift"},
+        {key::Control, "Ctrl"},
+    }};
+    std::string name;
+    for (const auto& [bit, prefix] : kShifts) {
+        if ((shiftState & bit) != 0) {
+            name += prefix;
+        }
+    }
+    for (const auto& [code, text] : kNames) {
+        if (code == keyCode) {
+            return name + text;
+        }
+    }
+    if (keyCode >= key::F1 && keyCode <= key::F12) {
+        return name + "F" + std::to_string(keyCode - key::F1 + 1);
+    }
+    if ((keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z')) {
+        return name + static_cast<char>(keyCode);
+    }
+    return name + "key " + std::to_string(keyCode);
+}
+
+FuzzPlayer::FuzzPlayer(const FuzzSettings& settings)
+    : settings_(settings),
+      random_(settings.seed),
+      clock_(std::make_unique<toolkit::VirtualClock>()),
+      program_(std::make_unique<toolkit::Program>(*clock_, [this] { outcome_.ended = true; }))
+{
+    outcome_.trace = mix(kFnvOffset, std::to_string(settings.seed));
+    app::defineScreens(*program_);
+    app::start(*program_);
+    check();
+}
+
+FuzzPlayer::~FuzzPlayer() = default;
+
+bool FuzzPlayer::over() const
+{
+    return !outcome_.failure.empty() || outcome_.ended
+           || (!settings_.endings && outcome_.reachedClosing);
+}
+
+double FuzzPlayer::virtualSeconds() const { return clock_->seconds(); }
+
+fight::fight1* FuzzPlayer::fight() const
+{
+    return dynamic_cast<fight::fight1*>(program_->screens().find("fight1"));
+}
+
+toolkit::Screen* FuzzPlayer::visibleScreen() const
+{
+    const std::string name = visibleScreenName();
+    return name.empty() ? nullptr : program_->screens().find(name);
+}
+
+std::string FuzzPlayer::visibleScreenName() const
+{
+    const std::vector<std::string> visible = program_->screens().visible();
+    return visible.empty() ? std::string() : visible.front();
+}
+
+bool FuzzPlayer::step()
+{
+    if (over()) {
+        return false;
+    }
+    const std::string name = visibleScreenName();
+    if (name == "fight1") {
+        stepOnFight(*fight());
+    } else if (name == "tobe") {
+        stepOnClosing();
+    } else {
+        stepOnStoryScreen(name);
+    }
+    check();
+    return !over();
+}
+
+void FuzzPlayer::play(long events)
+{
+    while (outcome_.events < events && step()) {}
+}
+
+// ---- The player's choices
+
+bool FuzzPlayer::chance(double probability)
+{
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < probability;
+}
+
+int FuzzPlayer::uniform(int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(random_);
+}
+
+// Mostly quick play, sometimes a breath, now and then a longer look at the screen.
+double FuzzPlayer::gap()
+{
+    const int roll = uniform(0, 99);
+    if (roll < 75) {
+        return uniform(0, 40) / 1000.0;
+    }
+    if (roll < 97) {
+        return uniform(40, 300) / 1000.0;
+    }
+    return uniform(300, 1500) / 1000.0;
+}
+
+FuzzPlayer::Delivery FuzzPlayer::delivery()
+{
+    return chance(0.5) ? Delivery::Now : Delivery::Scheduled;
+}
+
+void FuzzPlayer::stepOnStoryScreen(const std::string& name)
+{
+    const bool onward = chance(0.5);
+    if (settings_.endings && chance(0.005)) {
+        if (name == "main" || name == "Tamo") {
+            switch (uniform(0, 2)) {
+                case 0:
+                    keyEvent(key::Delete, shift::None);
+                    return;
+                case 1:
+                    menuEvent(name, "Game", "Exit");
+                    return;
+                default:
+                    closeEvent();
+                    return;
+            }
+        }
+        if (name == "char" && chance(0.5)) {
+            menuEvent(name, "Game", "Exit");
+            return;
+        }
+        closeEvent();
+        return;
+    }
+    if (name == "main") {
+        if (onward) {
+            switch (uniform(0, 2)) {
+                case 0:
+                    clickEvent(name, "Enter");
+                    return;
+                case 1:
+                    keyEvent(key::F2, shift::None);
+                    return;
+                default:
+                    menuEvent(name, "Game", "Enter");
+                    return;
+            }
+        }
+    } else if (name == "char") {
+        if (onward) {
+            if (chance(0.7)) {
+                clickEvent(name, "Tamo");
+            } else {
+                menuEvent(name, "Character", "Tamo");
+            }
+            return;
+        }
+        if (chance(0.5)) {
+            static constexpr std::array<const char*, 3> others{"Hanuvel", "Piret", "Ostrel"};
+            const char* other = pick(others);
+            if (chance(0.6)) {
+                clickEvent(name, other);
+            } else {
+                menuEvent(name, "Character", other);
+            }
+            return;
+        }
+    } else if (name == "Tamo") {
+        if (onward) {
+            switch (uniform(0, 2)) {
+                case 0:
+                    clickEvent(name, "Yes");
+                    return;
+                case 1:
+                    keyEvent(key::B, shift::Ctrl);
+                    return;
+                default:
+                    menuEvent(name, "Game", "Begin");
+                    return;
+            }
+        }
+        if (chance(0.4)) {
+            clickEvent(name, "No");
+            return;
+        }
+    } else if (name == "Surprise") {
+        if (onward) {
+            clickEvent(name, "Fight");
+            return;
+        }
+    }
+    const std::int16_t code = pick(kStoryKeys);
+    keyEvent(code, shift::None);
+}
+
+void FuzzPlayer::stepOnFight(fight::fight1& f)
+{
+    enum Kind { FightKey, OtherKey, Burst, Click, Pause, StagedWin, Close };
+    const std::array<double, 7> weights{
+        50, 8, 4, 12, 3, settings_.stagedWins ? 0.04 : 0.0, settings_.endings ? 0.02 : 0.0};
+    const auto kind =
+        static_cast<Kind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random_));
+    switch (kind) {
+        case FightKey: {
+            const std::int16_t code = pick(kFightKeys);
+            const std::int16_t state =
+                chance(0.1) ? static_cast<std::int16_t>(uniform(1, 7)) : shift::None;
+            keyEvent(code, state);
+            return;
+        }
+        case OtherKey: {
+            const std::int16_t code = pick(kOtherKeys);
+            const std::int16_t state =
+                chance(0.2) ? static_cast<std::int16_t>(uniform(1, 7)) : shift::None;
+            keyEvent(code, state);
+            return;
+        }
+        case Burst: {
+            // Mostly the arrows, which a player holds down to walk.
+            const std::int16_t code =
+                chance(0.6) ? (chance(0.5) ? key::Left : key::Right) : pick(kFightKeys);
+            burst(code, uniform(4, 25), uniform(30, 45) / 1000.0);
+            return;
+        }
+        case Click: {
+            std::vector<std::string> visible;
+            for (const toolkit::CommandButton* button : buttonsOf(f, "fight1")) {
+                if (button->isVisible()) {
+                    visible.push_back(button->caption());
+                }
+            }
+            if (visible.empty()) {
+                pause(gap());
+                return;
+            }
+            clickEvent("fight1", pick(visible));
+            return;
+        }
+        case Pause:
+            pause(uniform(300, 4000) / 1000.0);
+            return;
+        case StagedWin:
+            stageHeroWin();
+            return;
+        case Close:
+            closeEvent();
+            return;
+    }
+}
+
+void FuzzPlayer::stepOnClosing()
+{
+    enum Kind { IdleKey, Pause, Quit, Close };
+    const std::array<double, 4> weights{10, 2, settings_.endings ? 1.5 : 0.0,
+                                        settings_.endings ? 0.3 : 0.0};
+    const auto kind =
+        static_cast<Kind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random_));
+    switch (kind) {
+        case IdleKey:
+            keyEvent(pick(kIdleKeys), shift::None);
+            return;
+        case Pause:
+            pause(uniform(100, 2000) / 1000.0);
+            return;
+        case Quit:
+            switch (uniform(0, 2)) {
+                case 0:
+                    clickEvent("tobe", "Quit");
+                    return;
+                case 1:
+                    keyEvent(key::Return, shift::None);
+                    return;
+                default:
+                    keyEvent(key::Space, shift::None);
+                    return;
+            }
+        case Close:
+            closeEvent();
+            return;
+    }
+}
+
+// ---- Events
+
+void FuzzPlayer::keyEvent(std::int16_t keyCode, std::int16_t shiftState)
+{
+    deliver("press " + keyName(keyCode, shiftState), [this, keyCode, shiftState] {
+        // The keyboard talks to the window in view.
+        if (toolkit::Screen* screen = visibleScreen()) {
+            input::press(*screen, keyCode, shiftState);
+        }
+    });
+}
+
+void FuzzPlayer::burst(std::int16_t keyCode, int presses, double interval)
+{
+    const double start = virtualSeconds();
+    const std::string what = "auto-repeat " + keyName(keyCode);
+    for (int i = 0; i < presses; ++i) {
+        ++outcome_.events;
+        program_->pump().at(start + i * interval, [this, keyCode, what] {
+            if (over()) {
+                return;
+            }
+            if (toolkit::Screen* screen = visibleScreen()) {
+                input::press(*screen, keyCode);
+            }
+            ran(what);
+        });
+    }
+    runFor(presses * interval + gap());
+}
+
+void FuzzPlayer::clickEvent(const std::string& screen, const std::string& button)
+{
+    deliver("click " + button, [this, screen, button] {
+        // The mouse can only reach a window in view; it hits whatever lies at the button's
+        // place by then.
+        toolkit::Screen* target = program_->screens().find(screen);
+        if (target == nullptr || !target->isVisible()) {
+            return;
+        }
+        if (const toolkit::CommandButton* control = buttonCaptioned(*target, screen, button)) {
+            input::click(*control);
+        } else {
+            outcome_.failure = "the player looked for a button " + button + " on " + screen;
+        }
+    });
+}
+
+void FuzzPlayer::menuEvent(const std::string& screen, const std::string& menu,
+                           const std::string& item)
+{
+    deliver("choose " + menu + " > " + item, [this, screen, menu, item] {
+        toolkit::Screen* target = program_->screens().find(screen);
+        if (target != nullptr && target->isVisible()) {
+            input::choose(*target, menu, item);
+        }
+    });
+}
+
+void FuzzPlayer::closeEvent()
+{
+    deliver("close the window", [this] {
+        if (toolkit::Screen* screen = visibleScreen()) {
+            input::closeWindow(*screen);
+        }
+    });
+}
+
+// What the end of a hit pass does when the count on the opponent is exactly ten.
+void FuzzPlayer::stageHeroWin()
+{
+    deliver("hero win", [this] {
+        fight::fight1* f = fight();
+        if (f == nullptr || !f->Game.isEnabled()) {
+            return;
+        }
+        f->OpponentHits = 10;
+        f->Image17.hide();
+        f->Game.setEnabled(false);
+        f->Label1.show();
+        if (f->Image27.isVisible()) {
+            f->Label4.show();
+        }
+        f->walk.setEnabled(false);
+    });
+}
+
+void FuzzPlayer::pause(double seconds)
+{
+    ++outcome_.events;
+    ran("pause " + std::to_string(static_cast<int>(seconds * 1000)) + " ms");
+    runFor(seconds);
+}
+
+void FuzzPlayer::deliver(const std::string& what, const std::function<void()>& input)
+{
+    ++outcome_.events;
+    const Delivery when = delivery();
+    const double after = gap();
+    const auto run = [this, what, input] {
+        if (over()) {
+            return;  // after the end, or once something broke, nothing more is delivered
+        }
+        input();
+        ran(what);
+    };
+    if (when == Delivery::Now) {
+        run();
+        runFor(after);
+    } else {
+        const double offset = std::uniform_real_distribution<double>(0.0, after)(random_);
+        program_->pump().at(virtualSeconds() + offset, run);
+        runFor(after + 0.001);
+    }
+}
+
+void FuzzPlayer::ran(const std::string& what)
+{
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, "%10.3f s, depth %2d: ", virtualSeconds(),
+                  program_->pump().depth());
+    std::string line = stamp + what;
+    outcome_.trace = mix(outcome_.trace, line);
+    recent_.push_back(std::move(line));
+    if (recent_.size() > kRecentEvents) {
+        recent_.pop_front();
+    }
+    check();
+}
+
+void FuzzPlayer::runFor(double seconds)
+{
+    if (seconds > 0) {
+        program_->pump().runFor(seconds);
+    }
+    check();
+}
+
+std::string FuzzPlayer::recentEvents() const
+{
+    std::string text;
+    for (const std::string& line : recent_) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// ---- What must always hold
+
+void FuzzPlayer::check()
+{
+    outcome_.deepest = program_->pump().deepest();
+    const std::string name = visibleScreenName();
+    if (name != activeScreen_ && !name.empty()) {
+        // A newly shown screen is the active window, as it is for the player.
+        activeScreen_ = name;
+        input::activate(*visibleScreen());
+    }
+    if (name == "fight1") {
+        outcome_.reachedFight = true;
+    }
+    if (name == "tobe") {
+        outcome_.reachedClosing = true;
+    }
+    if (const fight::fight1* f = fight()) {
+        if (f->Game.isEnabled() && !matchWasRunning_) {
+            ++outcome_.matchesStarted;
+        }
+        matchWasRunning_ = f->Game.isEnabled();
+        outcome_.mostOpponentHits = std::max(outcome_.mostOpponentHits, f->OpponentHits);
+        outcome_.mostHeroHits = std::max(outcome_.mostHeroHits, f->HeroHits);
+    }
+    if (!outcome_.failure.empty()) {
+        return;
+    }
+    if (std::string broken = brokenInvariant(); !broken.empty()) {
+        outcome_.failure = broken;
+        if (!recent_.empty()) {
+            outcome_.failure +=
+                " (after" + recent_.back().substr(recent_.back().find(':') + 1) + ")";
+        }
+    }
+}
+
+std::string FuzzPlayer::brokenInvariant() const
+{
+    const std::vector<std::string> visible = program_->screens().visible();
+    std::string names;
+    for (const std::string& name : visible) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    if (program_->hasEnded()) {
+        if (!visible.empty()) {
+            return "the program has ended, yet screens are in view: " + names;
+        }
+    } else if (visible.size() != 1) {
+        return "screens in view: [" + names + "], not exactly one";
+    }
+    if (program_->pump().deepest() > settings_.deepestAllowed) {
+        return "pumps nested " + std::to_string(program_->pump().deepest()) + " deep";
+    }
+    const fight::fight1* f = fight();
+    if (f == nullptr) {
+        return {};
+    }
+    if (f->Command1.isVisible() && f->Command2.isVisible()) {
+        return "START and Restart both in view";
+    }
+    const std::array<std::pair<const char*, const fight::BusyFlag*>, 11> flags{{
+        {"walk", &f->walkBusy},
+        {"hitt", &f->hittBusy},
+        {"compunch", &f->compunchBusy},
+        {"kick22", &f->kick22Busy},
+        {"Hit1", &f->Hit1Busy},
+        {"Kick", &f->KickBusy},
+        {"Block", &f->BlockBusy},
+        {"Space", &f->SpaceBusy},
+        {"Duck", &f->DuckBusy},
+        {"Y", &f->YBusy},
+        {"X", &f->XBusy},
+    }};
+    for (const auto& [name, flag] : flags) {
+        if (flag->value() != 0 && flag->value() != -1) {
+            return std::string("the busy flag of ") + name + " is " + std::to_string(flag->value());
+        }
+    }
+    for (const auto& [name, counter] :
+         {std::pair{"OpponentHits", f->OpponentHits}, std::pair{"HeroHits", f->HeroHits}}) {
+        if (counter < 0) {
+            return std::string(name) + " is " + std::to_string(counter);
+        }
+    }
+    return {};
+}
+
+}  // namespace reliability
