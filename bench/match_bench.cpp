@@ -1,0 +1,354 @@
+// A whole match on the real event loop under a storm of held keys: the CPU the game uses, how
+// late its frame waits end, how long keys wait to be read, and its peak memory.
+//
+// The game runs as it does for a player: the fight screen on the offscreen platform, START,
+// then Program::run(), the window system's event loop, in which the timers' ticks play every
+// pass. Another thread holds keys down as a player mashing the keyboard would: a key, held
+// for 0.3 to 2.5 s with the keyboard's auto-repeat sending a release and a press every 30 ms,
+// let go, a short gap, the next key, drawn from the arrows, space, B, V and N. Whenever a
+// match ends, Restart and START begin the next one, so the load never lets up.
+//
+// Two cases, each in a process of its own so that each has its own peak memory:
+//   sleeping  the game's own monotonic clock: each pump sleeps until input, a tick or the end
+//             of the frame;
+//   spinning  the same clock, except that the pump never sleeps: a busy loop, the baseline.
+//
+// How late a frame wait ends: the link wraps the game's frame-wait functions (frame_wait_probe)
+// and times each wait on the pump's clock, lateness being its length less 0.1 s. A wait inside
+// which another pass played a frame wait of its own is held by that pass until it has played:
+// its length is the nested pass's, by the game's design, so only the innermost waits, the ones
+// nothing nested in, measure how promptly a wait wakes. The nested ones are counted apart.
+//
+// A witness thread sleeps to its own 100 ms marks with plain clock_nanosleep meanwhile: its
+// lateness is what the machine gives any sleeper at that moment. And each wait reads from the
+// scheduler how long the game's thread waited for a core during it (its run delay): lateness
+// less that delay is the wait's own.
+//
+// Usage: match_bench [seconds per case, default 30]
+
+#include "app/flow.h"
+#include "bench/bench_common.h"
+#include "bench/frame_wait_probe.h"
+#include "bench/key_feed.h"
+#include "fight/screen.h"
+#include "toolkit/clock.h"
+#include "toolkit/program.h"
+#include "toolkit/qt/native.h"
+#include "toolkit/window_system.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kRepeatSeconds = 0.030;
+
+void sleepUntil(double when)
+{
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(when);
+    until.tv_nsec = static_cast<long>((when - static_cast<double>(until.tv_sec)) * 1e9);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {}
+}
+
+// Holds keys down, one after another, until stopped.
+class KeyStorm {
+public:
+    explicit KeyStorm(bench::KeyFeed& feed) : feed_(feed) {}
+    ~KeyStorm() { stop(); }
+    KeyStorm(const KeyStorm&) = delete;
+    KeyStorm& operator=(const KeyStorm&) = delete;
+
+    void start()
+    {
+        thread_ = std::thread([this] { play(); });
+    }
+    void stop()
+    {
+        stop_.store(true);
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    [[nodiscard]] double cpuSeconds()
+    {
+        return thread_.joinable() ? bench::threadCpuSeconds(thread_) : 0;
+    }
+
+private:
+    void play()
+    {
+        constexpr std::array kKeys{Qt::Key_Left,  Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                                   Qt::Key_Space, Qt::Key_B,     Qt::Key_V,  Qt::Key_N};
+        std::mt19937 random(20240611);
+        std::uniform_int_distribution<std::size_t> anyKey(0, kKeys.size() - 1);
+        std::uniform_real_distribution<double> hold(0.3, 2.5);
+        std::uniform_real_distribution<double> gap(0.02, 0.25);
+        double at = bench::monotonicSeconds();
+        while (!stop_.load()) {
+            const int key = kKeys.at(anyKey(random));
+            const double letGo = at + hold(random);
+            feed_.send(key, true);
+            while (!stop_.load() && at + kRepeatSeconds < letGo) {
+                at += kRepeatSeconds;
+                sleepUntil(at);
+                feed_.send(key, false, true);
+                feed_.send(key, true, true);
+            }
+            at = letGo;
+            sleepUntil(at);
+            feed_.send(key, false);
+            at += gap(random);
+            sleepUntil(at);
+        }
+    }
+
+    bench::KeyFeed& feed_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Counts the window's repaints: each is one update request, however many controls it redraws.
+class RepaintCounter final : public QObject {
+public:
+    explicit RepaintCounter(QWidget* window) { window->installEventFilter(this); }
+    [[nodiscard]] long count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest) {
+            ++count_;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    long count_ = 0;
+};
+
+using Figures = std::map<std::string, double>;
+
+// One case, in this process: its figures go to standard output on a line of their own.
+[[noreturn]] void runCase(const std::string& name, double seconds, int argc, char** argv)
+{
+    bench::useOffscreenPlatform();
+    toolkit::WindowSystem windowSystem(argc, argv);
+    std::unique_ptr<toolkit::Clock> clock;
+    if (name == "spinning") {
+        clock = std::make_unique<bench::SpinningClock>();
+    } else {
+        clock = std::make_unique<toolkit::MonotonicClock>();
+    }
+    toolkit::Program program(*clock, [] {});
+    app::defineScreens(program);
+    auto& fight = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+    }
+
+    toolkit::Screen::Window& window = fight.window();
+    bench::KeyFeed feed(window.windowHandle());
+    std::vector<double> keyReadMs;
+    keyReadMs.reserve(1 << 16);
+    feed.setOnDeliver([&keyReadMs](const bench::KeyFeed::Key& key, double readAt) {
+        keyReadMs.push_back((readAt - key.sentAt) * 1000.0);
+    });
+    RepaintCounter repaints(&window);
+    KeyStorm storm(feed);
+    std::unique_ptr<bench::SleepWitness> witness;
+    long matches = 0;
+    QTimer restarter;
+    QObject::connect(&restarter, &QTimer::timeout, [&] {
+        if (!fight.Game.isEnabled()) {
+            fight.Command2_Click();  // Restart
+            fight.Command1_Click();  // START
+            ++matches;
+        }
+    });
+
+    struct Start {
+        double wall = 0;
+        double cpu = 0;
+        long sleeps = 0;
+        long repaints = 0;
+    } start;
+    const auto finish = [&] {
+        const double wall = bench::monotonicSeconds() - start.wall;
+        bench::probe::setRecording(false);
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        const double helpersCpu = storm.cpuSeconds() + witness->cpuSeconds();
+        const double cpu = bench::processCpuSeconds() - start.cpu - helpersCpu;
+        witness->finish();
+
+        std::vector<double> innermostLateMs;
+        std::vector<double> ownLateMs;  // less the time the thread waited for a core
+        std::vector<double> nestedLengths;
+        for (const bench::probe::FrameWait& wait : bench::probe::finished()) {
+            if (wait.nested) {
+                nestedLengths.push_back(wait.end - wait.start);
+                continue;
+            }
+            const double late = wait.lateSeconds();
+            innermostLateMs.push_back(late * 1000.0);
+            ownLateMs.push_back((late - std::clamp(wait.queuedSeconds, 0.0, std::max(late, 0.0)))
+                                * 1000.0);
+        }
+        const bench::Summary own = bench::summarise(ownLateMs);
+        const bench::Summary late = bench::summarise(innermostLateMs);
+        const bench::Summary nested = bench::summarise(nestedLengths);
+        const bench::Summary keyRead = bench::summarise(keyReadMs);
+        const bench::Summary os = bench::summarise(witness->lateMs());
+        std::printf(
+            "figures %s wall=%.3f cpu=%.4f innermost=%zu late_p50=%.4f late_p99=%.4f "
+            "late_max=%.4f nested=%zu nested_p50=%.4f keys=%zu key_p50=%.4f key_p99=%.4f "
+            "key_max=%.4f repaints=%ld sleeps=%ld matches=%ld rss=%.2f os_p50=%.4f "
+            "os_p99=%.4f os_max=%.4f own_p50=%.4f own_p99=%.4f own_max=%.4f\n",
+            name.c_str(), wall, cpu, late.count, late.median, late.p99, late.max, nested.count,
+            nested.median, keyRead.count, keyRead.median, keyRead.p99, keyRead.max,
+            repaints.count() - start.repaints, usage.ru_nvcsw - start.sleeps, matches,
+            bench::peakResidentMegabytes(), os.median, os.p99, os.max, own.median, own.p99,
+            own.max);
+        if (bench::probe::seen() == 0) {
+            std::printf("no frame wait was seen: the link did not wrap the game's frame waits\n");
+        }
+        std::fflush(stdout);
+        // Straight out, as the game itself ends: the passes under way must not resume.
+        std::_Exit(EXIT_SUCCESS);
+    };
+
+    QTimer::singleShot(0, [&] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        start.sleeps = usage.ru_nvcsw;
+        start.repaints = repaints.count();
+        start.wall = bench::monotonicSeconds();
+        start.cpu = bench::processCpuSeconds();
+        witness = std::make_unique<bench::SleepWitness>();
+        bench::probe::setRecording(true);
+        fight.Command1_Click();  // START
+        ++matches;
+        storm.start();
+        restarter.start(200);
+        QTimer::singleShot(static_cast<int>(seconds * 1000.0), finish);
+    });
+    program.run();
+    std::_Exit(EXIT_FAILURE);
+}
+
+// Runs one case in a child process and reads its figures back.
+bool runChild(const char* self, const std::string& name, double seconds, Figures& figures)
+{
+    std::ostringstream command;
+    command << '"' << self << "\" --case " << name << ' ' << seconds;
+    FILE* child = popen(command.str().c_str(), "r");
+    if (child == nullptr) {
+        return false;
+    }
+    std::array<char, 4096> line{};
+    bool found = false;
+    while (std::fgets(line.data(), static_cast<int>(line.size()), child) != nullptr) {
+        std::istringstream words(line.data());
+        std::string word;
+        words >> word;
+        if (word != "figures") {
+            std::fputs(line.data(), stdout);
+            continue;
+        }
+        words >> word;  // the case's name
+        while (words >> word) {
+            const auto equals = word.find('=');
+            figures[word.substr(0, equals)] = std::stod(word.substr(equals + 1));
+        }
+        found = true;
+    }
+    return pclose(child) == 0 && found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--case") == 0) {
+        runCase(argv[2], std::atof(argv[3]), argc, argv);
+    }
+    double seconds = 30.0;
+    if (argc > 1) {
+        seconds = std::atof(argv[1]);
+        if (!(seconds > 0)) {
+            std::fprintf(stderr, "usage: %s [seconds per case, default 30]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::printf(
+        "match under a key storm: %.1f s per case, held keys auto-repeating every %.0f ms, "
+        "platform offscreen, timer slack %d us\n\n",
+        seconds, kRepeatSeconds * 1000.0, prctl(PR_GET_TIMERSLACK) / 1000);
+    std::printf("%-9s %8s %7s %7s %7s %6s %6s %6s %7s %7s %7s %6s %6s %6s\n", "case", "cpu/wall",
+                "late", "late", "late", "waits", "nested", "keys/s", "key", "key", "paints",
+                "sleeps", "match", "RSS");
+    std::printf("%-9s %8s %7s %7s %7s %6s %6s %6s %7s %7s %7s %6s %6s %6s\n", "", "of 1 core",
+                "p50 ms", "p99 ms", "max ms", "inner", "", "", "p50 ms", "p99 ms", "/s", "/s", "es",
+                "MB");
+    std::fflush(stdout);
+
+    std::map<std::string, Figures> results;
+    for (const char* name : {"sleeping", "spinning"}) {
+        Figures f;
+        if (!runChild(argv[0], name, seconds, f)) {
+            std::fprintf(stderr, "the %s case failed\n", name);
+            return 1;
+        }
+        const double wall = f["wall"];
+        std::printf(
+            "%-9s %7.2f%% %7.3f %7.3f %7.3f %6.0f %6.0f %6.1f %7.3f %7.3f %7.1f %6.1f %6.0f "
+            "%6.1f\n",
+            name, f["cpu"] / wall * 100.0, f["late_p50"], f["late_p99"], f["late_max"],
+            f["innermost"], f["nested"], f["keys"] / wall, f["key_p50"], f["key_p99"],
+            f["repaints"] / wall, f["sleeps"] / wall, f["matches"], f["rss"]);
+        std::fflush(stdout);
+        results[name] = f;
+    }
+    std::printf("\nplain sleeper alongside (os sleep to 100 ms marks, no event loop):\n");
+    for (const char* name : {"sleeping", "spinning"}) {
+        Figures& f = results[name];
+        std::printf("  during %-9s late p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", name, f["os_p50"],
+                    f["os_p99"], f["os_max"]);
+    }
+    std::printf(
+        "\ninnermost waits' lateness less the time the game's thread waited for a core "
+        "(the scheduler's run delay during the wait):\n");
+    for (const char* name : {"sleeping", "spinning"}) {
+        Figures& f = results[name];
+        std::printf("  %-9s p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", name, f["own_p50"],
+                    f["own_p99"], f["own_max"]);
+    }
+    Figures& sleeping = results["sleeping"];
+    Figures& spinning = results["spinning"];
+    std::printf("\nCPU spinning / sleeping: %.0fx\n",
+                (spinning["cpu"] / spinning["wall"]) / (sleeping["cpu"] / sleeping["wall"]));
+    std::printf("nested frame waits last a nested pass: median %.3f s (sleeping)\n",
+                sleeping["nested_p50"]);
+    return 0;
+}
