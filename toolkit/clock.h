@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace toolkit {
@@ -12,6 +13,9 @@ public:
     [[nodiscard]] virtual double seconds() const = 0;
     // Called once by every pump. A virtual clock steps its quantum here.
     virtual void step() {}
+    // Before a pump that has nothing to do until `until`: a virtual clock passes over the
+    // quanta that would come before it, so the pump's own step lands on the first at or after.
+    virtual void skipTowards(double /*until*/) {}
     // Whether a pump may sleep until input arrives or a timer falls due.
     [[nodiscard]] virtual bool letsPumpSleep() const = 0;
 };
@@ -34,6 +38,18 @@ public:
     explicit VirtualClock(std::int64_t quantumMicroseconds = 1000);
     [[nodiscard]] double seconds() const override;
     void step() override { nowMicroseconds_ += quantumMicroseconds_; }
+    void skipTowards(double until) override
+    {
+        // Half a quantum short, so that a time a rounding error past a quantum (a frame
+        // wait's end, say) lands on that quantum, as stepping would; at worst one idle pump
+        // more, never one too late.
+        const double ahead = until * 1e6 - static_cast<double>(quantumMicroseconds_) / 2
+                             - static_cast<double>(nowMicroseconds_);
+        const auto quanta = static_cast<std::int64_t>(std::ceil(ahead / quantumMicroseconds_)) - 1;
+        if (quanta > 0) {
+            nowMicroseconds_ += quanta * quantumMicroseconds_;
+        }
+    }
     [[nodiscard]] bool letsPumpSleep() const override { return false; }
     [[nodiscard]] std::int64_t microseconds() const { return nowMicroseconds_; }
 

@@ -3,6 +3,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/timer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -15,11 +16,6 @@
 #include <utility>
 
 namespace toolkit {
-
-struct EventPump::Scripted {
-    double when;
-    std::function<void()> input;
-};
 
 // A single-shot precise window-system timer that ends a blocking wait for events.
 class EventPump::Waker {
@@ -68,14 +64,21 @@ void EventPump::discharge(Timer* timer) { std::erase(timers_, timer); }
 void EventPump::pump(double wakeBy)
 {
     deepest_ = std::max(deepest_, ++depth_);
+    bool handled = false;
+    if (!clock_.letsPumpSleep() && idle_ && wakeBy == idleWakeBy_ && depth_ == idleDepth_) {
+        clock_.skipTowards(std::min({wakeBy, earliestDueTick(), nextScriptedInput()}));
+    }
     clock_.step();
-    runScriptedInputs();
+    const bool ranInputs = runScriptedInputs();
     if (clock_.letsPumpSleep()) {
         sleepUntilSomethingHappens(wakeBy);
     } else {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        handled = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
     }
-    deliverDueTicks();
+    const bool ticked = deliverDueTicks();
+    idle_ = !ranInputs && !handled && !ticked;
+    idleWakeBy_ = wakeBy;
+    idleDepth_ = depth_;
     --depth_;
 }
 
@@ -88,22 +91,28 @@ void EventPump::runUntil(double until)
 
 void EventPump::at(double when, std::function<void()> input)
 {
-    scripted_.push_back({when, std::move(input)});
+    scripted_.emplace(when, std::move(input));
+    idle_ = false;
 }
 
-void EventPump::runScriptedInputs()
+double EventPump::nextScriptedInput() const
 {
+    return scripted_.empty() ? kNever : scripted_.begin()->first;
+}
+
+bool EventPump::runScriptedInputs()
+{
+    bool ran = false;
     const double time = now();
-    // Inputs run in the order they were scheduled; one may schedule further inputs.
-    for (std::size_t i = 0; i < scripted_.size();) {
-        if (scripted_[i].when <= time) {
-            auto input = std::move(scripted_[i].input);
-            scripted_.erase(scripted_.begin() + static_cast<std::ptrdiff_t>(i));
-            input();
-        } else {
-            ++i;
-        }
+    // Earliest first, and in the order they were scheduled at the same time. An input may
+    // schedule further inputs, or pump and so run later ones itself.
+    while (!scripted_.empty() && scripted_.begin()->first <= time) {
+        auto input = std::move(scripted_.begin()->second);
+        scripted_.erase(scripted_.begin());
+        ran = true;
+        input();
     }
+    return ran;
 }
 
 void EventPump::sleepUntilSomethingHappens(double wakeBy)
@@ -141,7 +150,7 @@ double EventPump::earliestDueTick() const
     return earliest;
 }
 
-void EventPump::deliverDueTicks()
+bool EventPump::deliverDueTicks()
 {
     const double time = now();
     struct Due {
@@ -168,6 +177,7 @@ void EventPump::deliverDueTicks()
         }
     }
     timersChanged();
+    return !due.empty();
 }
 
 void EventPump::deliverTicksFromEventLoop()
@@ -183,6 +193,7 @@ void EventPump::deliverTicksFromEventLoop()
 
 void EventPump::timersChanged()
 {
+    idle_ = false;
     if (eventLoopWaker_ == nullptr) {
         return;
     }

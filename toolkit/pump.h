@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -43,22 +44,27 @@ public:
 
 private:
     friend class Timer;
-    struct Scripted;
     class Waker;
 
     void enlist(Timer* timer);
     void discharge(Timer* timer);
     void timersChanged();
-    void runScriptedInputs();
+    bool runScriptedInputs();
+    [[nodiscard]] double nextScriptedInput() const;
     void sleepUntilSomethingHappens(double wakeBy);
-    void deliverDueTicks();
+    bool deliverDueTicks();
     [[nodiscard]] double earliestDueTick() const;
 
     Clock& clock_;
-    std::vector<Timer*> timers_;  // in creation order
-    std::vector<Scripted> scripted_;
-    std::vector<std::unique_ptr<Waker>> wakers_;  // one per nesting depth
+    std::vector<Timer*> timers_;                             // in creation order
+    std::multimap<double, std::function<void()>> scripted_;  // by time, then scheduling order
+    std::vector<std::unique_ptr<Waker>> wakers_;             // one per nesting depth
     std::unique_ptr<Waker> eventLoopWaker_;
+    // The last pump found nothing to do, at this depth and with this wake time, and no timer
+    // has changed since: the pumps until something falls due would find nothing either.
+    bool idle_ = false;
+    double idleWakeBy_ = 0;
+    int idleDepth_ = 0;
     int depth_ = 0;
     int deepest_ = 0;
 };
