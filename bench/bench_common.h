@@ -6,7 +6,10 @@
 
 #include "toolkit/clock.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <pthread.h>
@@ -157,5 +160,24 @@ inline void useOffscreenPlatform()
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qInstallMessageHandler(dropOffscreenChatter);
 }
+
+// Counts the window's repaints: each is one update request, however many controls it redraws.
+class RepaintCounter final : public QObject {
+public:
+    explicit RepaintCounter(QWidget* window) { window->installEventFilter(this); }
+    [[nodiscard]] long count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest) {
+            ++count_;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    long count_ = 0;
+};
 
 }  // namespace bench

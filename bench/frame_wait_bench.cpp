@@ -12,6 +12,7 @@
 //
 // Usage: frame_wait_bench [seconds per case, default 5]
 
+#include "bench/bench_common.h"
 #include "fight/timers.h"
 #include "toolkit/clock.h"
 #include "toolkit/pump.h"
@@ -42,17 +43,6 @@
 namespace {
 
 constexpr double kFrameSeconds = 0.1;
-
-// The monotonic clock, except that the pump may never sleep on it: it polls for events and
-// comes straight back.
-class SpinningClock final : public toolkit::Clock {
-public:
-    [[nodiscard]] double seconds() const override { return monotonic_.seconds(); }
-    [[nodiscard]] bool letsPumpSleep() const override { return false; }
-
-private:
-    toolkit::MonotonicClock monotonic_;
-};
 
 // Stands in for the fight screen: a small window whose lantern moves one step each frame.
 class Arena final : public QWidget {
@@ -287,7 +277,7 @@ int main(int argc, char** argv)
     Result witnessed;
     const Result sleeping = runCase("sleeping", monotonic, arena, seconds, &witnessed);
     print(sleeping, true);
-    SpinningClock spinningClock;
+    bench::SpinningClock spinningClock;
     const Result spinning = runCase("spinning", spinningClock, arena, seconds);
     print(spinning, true);
     print(witnessed, false);

@@ -128,25 +128,6 @@ private:
     std::thread thread_;
 };
 
-// Counts the window's repaints: each is one update request, however many controls it redraws.
-class RepaintCounter final : public QObject {
-public:
-    explicit RepaintCounter(QWidget* window) { window->installEventFilter(this); }
-    [[nodiscard]] long count() const { return count_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::UpdateRequest) {
-            ++count_;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    long count_ = 0;
-};
-
 using Figures = std::map<std::string, double>;
 
 // One case, in this process: its figures go to standard output on a line of their own.
@@ -174,7 +155,7 @@ using Figures = std::map<std::string, double>;
     feed.setOnDeliver([&keyReadMs](const bench::KeyFeed::Key& key, double readAt) {
         keyReadMs.push_back((readAt - key.sentAt) * 1000.0);
     });
-    RepaintCounter repaints(&window);
+    bench::RepaintCounter repaints(&window);
     KeyStorm storm(feed);
     std::unique_ptr<bench::SleepWitness> witness;
     long matches = 0;

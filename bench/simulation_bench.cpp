@@ -45,25 +45,6 @@
 
 namespace {
 
-// Counts the window's repaints: each is one update request, however many controls it redraws.
-class RepaintCounter final : public QObject {
-public:
-    explicit RepaintCounter(QWidget* window) { window->installEventFilter(this); }
-    [[nodiscard]] long count() const { return count_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::UpdateRequest) {
-            ++count_;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    long count_ = 0;
-};
-
 struct Run {
     double virtualSeconds = 0;
     double wallSeconds = 0;
@@ -91,7 +72,7 @@ Run playFight(const std::function<double(toolkit::Program&, fight::fight1&)>& sc
     auto& fight = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
     fight.window().activateWindow();
     QApplication::processEvents();
-    RepaintCounter repaints(&fight.window());
+    bench::RepaintCounter repaints(&fight.window());
     const double until = script(program, fight);
 
     Run run;
