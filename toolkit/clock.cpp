@@ -1,6 +1,7 @@
 #include "toolkit/clock.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace toolkit {
@@ -24,6 +25,18 @@ double MonotonicClock::seconds() const
 VirtualClock::VirtualClock(std::int64_t quantumMicroseconds)
     : quantumMicroseconds_(quantumMicroseconds)
 {
+}
+
+void VirtualClock::skipTowards(double until)
+{
+    // Half a quantum short, so that a time a rounding error past a quantum (a frame wait's end,
+    // say) lands on that quantum, as stepping would: at worst one idle pump more, never one late.
+    const auto quantum = static_cast<double>(quantumMicroseconds_);
+    const double ahead = until * 1e6 - quantum / 2 - static_cast<double>(nowMicroseconds_);
+    const auto quanta = static_cast<std::int64_t>(std::ceil(ahead / quantum)) - 1;
+    if (quanta > 0) {
+        nowMicroseconds_ += quanta * quantumMicroseconds_;
+    }
 }
 
 double VirtualClock::seconds() const { return static_cast<double>(nowMicroseconds_) / 1e6; }

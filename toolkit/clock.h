@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 namespace toolkit {
@@ -38,18 +37,7 @@ public:
     explicit VirtualClock(std::int64_t quantumMicroseconds = 1000);
     [[nodiscard]] double seconds() const override;
     void step() override { nowMicroseconds_ += quantumMicroseconds_; }
-    void skipTowards(double until) override
-    {
-        // Half a quantum short, so that a time a rounding error past a quantum (a frame
-        // wait's end, say) lands on that quantum, as stepping would; at worst one idle pump
-        // more, never one too late.
-        const double ahead = until * 1e6 - static_cast<double>(quantumMicroseconds_) / 2
-                             - static_cast<double>(nowMicroseconds_);
-        const auto quanta = static_cast<std::int64_t>(std::ceil(ahead / quantumMicroseconds_)) - 1;
-        if (quanta > 0) {
-            nowMicroseconds_ += quanta * quantumMicroseconds_;
-        }
-    }
+    void skipTowards(double until) override;
     [[nodiscard]] bool letsPumpSleep() const override { return false; }
     [[nodiscard]] std::int64_t microseconds() const { return nowMicroseconds_; }
 

@@ -97,7 +97,10 @@ void EventPump::at(double when, std::function<void()> input)
 
 double EventPump::nextScriptedInput() const
 {
-    return scripted_.empty() ? kNever : scripted_.begin()->first;
+    if (scripted_.empty()) {
+        return kNever;
+    }
+    return scripted_.begin()->first;
 }
 
 bool EventPump::runScriptedInputs()
