@@ -5,6 +5,7 @@
 // machine wakes anyone, and a quiet offscreen window system.
 
 #include "toolkit/clock.h"
+#include "toolkit/window_system.h"
 
 #include <QEvent>
 #include <QObject>
@@ -142,24 +143,8 @@ private:
     std::thread thread_;
 };
 
-// The offscreen platform says so each time a window asks for something it has no use for,
-// and a headless session has no runtime directory: neither matters to the figures.
-inline void dropOffscreenChatter(QtMsgType type, const QMessageLogContext& context,
-                                 const QString& message)
-{
-    if (message.startsWith(QStringLiteral("This plugin does not support"))
-        || message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
-        return;
-    }
-    qt_message_output(type, context, message);
-}
-
 // Before the window system starts: the offscreen platform unless the run asks for another.
-inline void useOffscreenPlatform()
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    qInstallMessageHandler(dropOffscreenChatter);
-}
+inline void useOffscreenPlatform() { toolkit::WindowSystem::useQuietOffscreenPlatform(); }
 
 // Counts the window's repaints: each is one update request, however many controls it redraws.
 class RepaintCounter final : public QObject {

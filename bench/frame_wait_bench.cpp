@@ -222,17 +222,6 @@ Result runCase(const std::string& name, toolkit::Clock& clock, Arena& arena, dou
     return result;
 }
 
-// The offscreen platform says so each time a window asks for something it has no use for,
-// and a headless session has no runtime directory: neither matters to the figures.
-void dropOffscreenChatter(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QStringLiteral("This plugin does not support"))
-        || message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
-        return;
-    }
-    qt_message_output(type, context, message);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -245,8 +234,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    qInstallMessageHandler(dropOffscreenChatter);
+    bench::useOffscreenPlatform();
     toolkit::WindowSystem windowSystem(argc, argv);
 
     Arena arena;

@@ -22,14 +22,6 @@
 
 namespace {
 
-void dropOffscreenChatter(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QStringLiteral("This plugin does not support"))) {
-        return;
-    }
-    qt_message_output(type, context, message);
-}
-
 struct Options {
     double seconds = 60;
     long events = 0;  // 0: run for `seconds` instead
@@ -75,8 +67,7 @@ Options parse(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    qInstallMessageHandler(dropOffscreenChatter);
+    toolkit::WindowSystem::useQuietOffscreenPlatform();
     int qtArgc = 1;
     toolkit::WindowSystem windowSystem(qtArgc, argv);
 

@@ -26,14 +26,6 @@
 
 namespace {
 
-void dropOffscreenChatter(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QStringLiteral("This plugin does not support"))) {
-        return;
-    }
-    qt_message_output(type, context, message);
-}
-
 long residentKilobytes()
 {
     std::ifstream statm("/proc/self/statm");
@@ -72,8 +64,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: soak [virtual minutes] [seed] [warm-up minutes]\n");
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    qInstallMessageHandler(dropOffscreenChatter);
+    toolkit::WindowSystem::useQuietOffscreenPlatform();
     int qtArgc = 1;
     toolkit::WindowSystem windowSystem(qtArgc, argv);
 

@@ -43,7 +43,22 @@ void substituteClassicFonts()
                                                             QStringLiteral("DejaVu Serif")});
 }
 
+void dropHeadlessChatter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QStringLiteral("This plugin does not support"))
+        || message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    qt_message_output(type, context, message);
+}
+
 }  // namespace
+
+void WindowSystem::useQuietOffscreenPlatform()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler(dropHeadlessChatter);
+}
 
 WindowSystem::WindowSystem(int& argc, char** argv)
     : application_(std::make_unique<Application>(argc, argv))

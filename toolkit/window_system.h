@@ -16,6 +16,11 @@ public:
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
 
+    // Before a window system starts headless: the offscreen platform unless the run asks for
+    // another, without the notes it prints each time a window asks for something it has no
+    // use for, or that a headless session has no runtime directory.
+    static void useQuietOffscreenPlatform();
+
     // Why no window can be opened here, in one line, or nothing when one can.
     static std::optional<std::string> displayProblem();
 

@@ -54,7 +54,7 @@ TEST(DoubleScaleScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlac
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    toolkit::WindowSystem::useQuietOffscreenPlatform();
     setenv("QT_SCALE_FACTOR", "2", 1);
     toolkit::WindowSystem windowSystem(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -48,14 +48,9 @@ SmoothCanvas::SmoothCanvas(QPainter& painter, double outlinePixels)
 
 void SmoothCanvas::part(const QPainterPath& path, const Ink& ink, double shade)
 {
-    const QPainterPath m = xf.map(path);
-    const double scale = std::sqrt(std::abs(xf.determinant()));
-    p_.save();
-    p_.setClipPath(m, Qt::IntersectClip);
-    p_.fillPath(m, ink.shade);
-    p_.fillPath(m.translated(-shadowOffset(std::max(shade * scale, 1.0))), ink.fill);
-    p_.restore();
-    p_.strokePath(m, QPen(ink.line, outline_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    flat(path, ink, shade);
+    p_.strokePath(xf.map(path),
+                  QPen(ink.line, outline_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 void SmoothCanvas::joined(const QPainterPath& path, const Ink& ink, double shade,
