@@ -1,5 +1,6 @@
 #include "toolkit/controls.h"
 
+#include "toolkit/program.h"
 #include "toolkit/qt/native.h"
 
 #include <QFrame>
@@ -18,6 +19,9 @@ using detail::toPixels;
 using detail::toQColor;
 
 namespace {
+
+// Every button click, by mouse or key, makes this sound.
+const char* const kButtonClickEffect = "click";
 
 std::unique_ptr<Native> wrap(QWidget* widget)
 {
@@ -240,6 +244,11 @@ CommandButton::CommandButton(Container& container, TwipRect rect, const std::str
 {
     auto* button = static_cast<QPushButton*>(native().widget.data());
     button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button, &QPushButton::clicked, button, [button] {
+        if (auto* window = dynamic_cast<Screen::Window*>(button->window())) {
+            window->screen.program().playSound(kButtonClickEffect);
+        }
+    });
     if (onClick) {
         QObject::connect(button, &QPushButton::clicked, button,
                          [action = std::move(onClick)] { action(); });

@@ -1,6 +1,7 @@
 #include "toolkit/program.h"
 
 #include "toolkit/screen.h"
+#include "toolkit/sound.h"
 
 #include <QCoreApplication>
 
@@ -83,6 +84,13 @@ Program::Program(Clock& clock, EndAction endAction)
 }
 
 Program::~Program() = default;
+
+void Program::playSound(const std::string& effect)
+{
+    if (soundEffects_ != nullptr) {
+        soundEffects_->play(effect);
+    }
+}
 
 void Program::end()
 {

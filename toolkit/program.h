@@ -12,6 +12,7 @@ namespace toolkit {
 
 class Clock;
 class Screen;
+class SoundEffects;
 class Program;
 
 // The game's screens by name. Each is created on its first show and lives, shown or hidden,
@@ -55,6 +56,11 @@ public:
     [[nodiscard]] EventPump& pump() { return pump_; }
     [[nodiscard]] Screens& screens() { return screens_; }
 
+    // Where the program's sound effects go; nowhere until this is called.
+    void setSoundEffects(SoundEffects& effects) { soundEffects_ = &effects; }
+    // Starts a sound effect, the asset sounds/NAME.wav, without waiting for it.
+    void playSound(const std::string& effect);
+
     // Ends the program at once: every screen closes and no further event runs.
     void end();
     [[nodiscard]] bool hasEnded() const { return ended_; }
@@ -66,6 +72,7 @@ private:
     EventPump pump_;
     Screens screens_;
     EndAction endAction_;
+    SoundEffects* soundEffects_ = nullptr;
     bool ended_ = false;
 };
 

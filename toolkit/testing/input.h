@@ -6,10 +6,13 @@
 #include "toolkit/keys.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace toolkit {
 class Control;
+class EventPump;
 class Screen;
 }  // namespace toolkit
 
@@ -25,6 +28,30 @@ void click(const Control& control);
 void closeWindow(Screen& screen);
 // The control that has the keyboard focus in the screen, if any.
 [[nodiscard]] bool hasFocus(const Control& control);
+
+// Every key press and release that reaches a screen's window while the log lives, with the time
+// on the pump's clock, seen before the screen's own key handling.
+class KeyLog {
+public:
+    struct Key {
+        double time;
+        std::int16_t keyCode;
+        bool down;
+        bool repeated;
+        bool operator==(const Key&) const = default;
+    };
+
+    KeyLog(Screen& screen, const EventPump& pump);
+    ~KeyLog();
+    KeyLog(const KeyLog&) = delete;
+    KeyLog& operator=(const KeyLog&) = delete;
+    [[nodiscard]] const std::vector<Key>& keys() const;
+    void clear();
+
+private:
+    struct Watcher;
+    std::unique_ptr<Watcher> watcher_;
+};
 
 struct Rgb {
     int red;

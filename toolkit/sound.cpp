@@ -1,0 +1,187 @@
+#include "toolkit/sound.h"
+
+#include "toolkit/sdl/subsystems.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace toolkit {
+
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+// Frames the device plays per buffer: 512 at 44.1 kHz is 11.6 ms, so an accepted effect is
+// heard within one 60 Hz frame.
+constexpr int kFramesPerBuffer = 512;
+// Effects that can sound at once; a request beyond them is dropped.
+constexpr int kVoices = 16;
+const char* const kEffectsFolder = ":/assets/sounds";
+
+// ALSA prints its own complaints about missing sound cards on stderr; the player says what
+// went wrong in one line instead.
+void ignoreAlsaComplaint(const char* /*file*/, int /*line*/, const char* /*function*/,
+                         int /*error*/, const char* /*format*/, ...)
+{
+}
+
+void sayThereIsNoSound(const std::string& why)
+{
+    std::fprintf(stderr, "%s: no sound: %s\n", program_invocation_short_name, why.c_str());
+}
+
+}  // namespace
+
+// The thread that owns the sound device: it opens the device, reads every effect and then
+// starts each requested effect, in the order requested, until the player goes.
+class EffectPlayer::Mixer {
+public:
+    Mixer() : thread_([this] { run(); }) {}
+
+    ~Mixer()
+    {
+        {
+            const std::scoped_lock lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    void request(const std::string& effect)
+    {
+        {
+            const std::scoped_lock lock(mutex_);
+            if (silent_) {
+                return;
+            }
+            requests_.push_back(effect);
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void run()
+    {
+        if (const auto problem = openDevice()) {
+            sayThereIsNoSound(*problem);
+            const std::scoped_lock lock(mutex_);
+            silent_ = true;
+            requests_.clear();
+            return;
+        }
+        readEffects();
+        forgetEarlyRequests();
+        serveRequests();
+        closeDevice();
+    }
+
+    std::optional<std::string> openDevice()
+    {
+        snd_lib_error_set_handler(ignoreAlsaComplaint);
+        if (auto problem = detail::startSdl(SDL_INIT_AUDIO)) {
+            return problem;
+        }
+        if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kFramesPerBuffer) != 0) {
+            std::string problem = Mix_GetError();
+            detail::stopSdl(SDL_INIT_AUDIO);
+            return problem;
+        }
+        Mix_AllocateChannels(kVoices);
+        return std::nullopt;
+    }
+
+    void closeDevice()
+    {
+        for (const auto& [name, chunk] : effects_) {
+            Mix_FreeChunk(chunk);
+        }
+        Mix_CloseAudio();
+        detail::stopSdl(SDL_INIT_AUDIO);
+    }
+
+    void readEffects()
+    {
+        QDirIterator files(QString::fromLatin1(kEffectsFolder), {QStringLiteral("*.wav")});
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            const QByteArray bytes = file.readAll();
+            Mix_Chunk* chunk = Mix_LoadWAV_RW(
+                SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1);
+            if (chunk != nullptr) {
+                effects_[QFileInfo(file).completeBaseName().toStdString()] = chunk;
+            }
+        }
+    }
+
+    // What was asked for while the device was opening would only sound late.
+    void forgetEarlyRequests()
+    {
+        const std::scoped_lock lock(mutex_);
+        requests_.clear();
+    }
+
+    void serveRequests()
+    {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            std::deque<std::string> due = std::exchange(requests_, {});
+            lock.unlock();
+            for (const std::string& effect : due) {
+                start(effect);
+            }
+            lock.lock();
+        }
+    }
+
+    void start(const std::string& effect)
+    {
+        const auto found = effects_.find(effect);
+        if (found != effects_.end()) {
+            Mix_PlayChannel(-1, found->second, 0);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::string> requests_;           // guarded by mutex_
+    bool stopping_ = false;                      // guarded by mutex_
+    bool silent_ = false;                        // guarded by mutex_
+    std::map<std::string, Mix_Chunk*> effects_;  // the mixer thread's own
+    std::thread thread_;  // last, so that it starts with everything above in place
+};
+
+EffectPlayer::EffectPlayer(bool muted) : mixer_(muted ? nullptr : std::make_unique<Mixer>()) {}
+
+EffectPlayer::~EffectPlayer() = default;
+
+void EffectPlayer::play(const std::string& effect)
+{
+    if (mixer_ != nullptr) {
+        mixer_->request(effect);
+    }
+}
+
+}  // namespace toolkit
