@@ -1,6 +1,9 @@
+#include "app/devices.h"
 #include "app/flow.h"
 #include "toolkit/clock.h"
+#include "toolkit/gamepad.h"
 #include "toolkit/program.h"
+#include "toolkit/sound.h"
 #include "toolkit/window_system.h"
 
 #include <cstdio>
@@ -13,8 +16,11 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     toolkit::WindowSystem windowSystem(argc, argv);
+    toolkit::EffectPlayer sound(app::muteRequested());
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock);
+    program.setSoundEffects(sound);
+    toolkit::Gamepad gamepad(program, app::kControllerKeys);
     app::defineScreens(program);
     app::start(program);
     return program.run();

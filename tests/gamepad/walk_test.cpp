@@ -1,0 +1,110 @@
+#include "app/devices.h"
+#include "app/flow.h"
+#include "fight/screen.h"
+#include "toolkit/clock.h"
+#include "toolkit/gamepad.h"
+#include "toolkit/program.h"
+#include "toolkit/testing/controller.h"
+#include "toolkit/testing/input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Button = toolkit::testing::VirtualController::Button;
+using toolkit::testing::hasFocus;
+
+// Longer than the 16 ms between two reads of the controller, so that every press is seen.
+constexpr double kHold = 0.03;
+// The game looks for a controller every 0.25 s.
+constexpr double kTimeToFindAController = 0.3;
+
+// The whole game from its title screen, in virtual time, with a controller and no keyboard or
+// mouse, and the end of the program recorded.
+class ControllerAlone : public ::testing::Test {
+protected:
+    ControllerAlone()
+    {
+        app::defineScreens(program);
+        app::start(program);
+        program.pump().runFor(kTimeToFindAController);
+    }
+
+    void tapAt(double when, Button button)
+    {
+        program.pump().at(when, [this, button] { pad.press(button); });
+        program.pump().at(when + kHold, [this, button] { pad.release(button); });
+    }
+    void tap(Button button)
+    {
+        tapAt(now(), button);
+        program.pump().runFor(2 * kHold);
+    }
+    [[nodiscard]] double now() const { return clock.seconds(); }
+    [[nodiscard]] std::vector<std::string> shown() { return program.screens().visible(); }
+    fight::fight1& fight()
+    {
+        return dynamic_cast<fight::fight1&>(*program.screens().find("fight1"));
+    }
+
+    toolkit::VirtualClock clock;
+    bool ended = false;
+    toolkit::Program program{clock, [this] { ended = true; }};
+    toolkit::testing::VirtualController pad;
+    toolkit::Gamepad gamepad{program, app::kControllerKeys};
+};
+
+TEST_F(ControllerAlone, walksFromTheTitleScreenThroughAHeroWinToTheClosingScreen)
+{
+    // Each story screen opens with the focus on its picture: Back moves it to the button that
+    // leads on, Start presses it.
+    for (const char* next : {"char", "Tamo", "Surprise", "fight1"}) {
+        tap(Button::Back);
+        tap(Button::Start);
+        ASSERT_EQ(shown(), std::vector<std::string>{next});
+    }
+    auto& f = fight();
+    tap(Button::Back);
+    ASSERT_TRUE(hasFocus(f.Command1));
+    tap(Button::Start);
+    ASSERT_TRUE(f.Game.isEnabled()) << "START pressed";
+    const double started = now();
+
+    // START has gone, and its focus with it; two Backs reach Restart.
+    tap(Button::Back);
+    tap(Button::Back);
+    ASSERT_TRUE(hasFocus(f.Command2));
+
+    // The opponent walks up to the still hero, and a punch 8.9 s into the match lands: its hit
+    // pass starts 8.955 s in and counts a hit every 22 ms for 0.4 s, 19 in all. Start presses
+    // Restart inside it, which puts the count back to 0 and moves the focus round to the
+    // arena; Back brings it to START, and Start presses START between the pass's ninth and
+    // tenth count, so that its last ten counts make exactly ten.
+    tapAt(started + 8.9, Button::South);
+    tapAt(started + 9.005, Button::Start);
+    tapAt(started + 9.055, Button::Back);
+    tapAt(started + 9.132, Button::Start);
+    program.pump().runUntil(started + 10);
+    ASSERT_TRUE(f.Label1.isVisible()) << "Tamo wins";
+    EXPECT_EQ(f.OpponentHits, 10);
+    EXPECT_FALSE(f.Game.isEnabled());
+
+    // The next button, whatever it is, offers Continue; Back reaches it.
+    tap(Button::Back);
+    EXPECT_TRUE(f.Command3.isVisible());
+    EXPECT_FALSE(f.Command2.isVisible());
+    tap(Button::Back);
+    ASSERT_TRUE(hasFocus(f.Command3));
+    tap(Button::Start);
+    ASSERT_EQ(shown(), std::vector<std::string>{"tobe"});
+
+    // The closing screen opens with the focus on Quit.
+    EXPECT_FALSE(ended);
+    tap(Button::Start);
+    EXPECT_TRUE(ended);
+}
+
+}  // namespace
