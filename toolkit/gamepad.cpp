@@ -7,6 +7,7 @@
 #include "toolkit/sdl/subsystems.h"
 #include "toolkit/timer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -23,8 +24,13 @@ namespace {
 
 // Without a controller, how often to look for one: a few times a second.
 constexpr int kLookForControllerMilliseconds = 250;
-// With one, how often to read it: every 60 Hz frame.
+// With one in use, how often to read it: every 60 Hz frame.
 constexpr int kReadControllerMilliseconds = 16;
+// With one at rest, untouched for a while and holding no key: a few times a second, and
+// besides whenever the game's thread wakes for something else, as it does all through a match.
+constexpr int kReadRestingControllerMilliseconds = 125;
+constexpr double kRestsAfterSeconds = 5;
+constexpr double kFrameSeconds = kReadControllerMilliseconds / 1000.0;
 // The left stick presses its arrow once tilted half way, and lets go once back within a
 // quarter, so that a stick resting near the middle never flickers a key.
 constexpr Sint16 kStickPressesAt = 16384;
@@ -49,6 +55,10 @@ int tiltOf(Sint16 value, int before)
 }  // namespace
 
 // The controllers SDL sees, the one that plays, and the keys it holds.
+//
+// Every wake of the game's thread costs, so a controller at rest is read only a few times a
+// second on its own, and otherwise when the thread is awake anyway; the first touch brings the
+// reads back to every frame.
 class Gamepad::Controllers {
 public:
     Controllers(Program& program, const ControllerKeys& keys, KeyRepeat repeat)
@@ -56,10 +66,13 @@ public:
           keys_(keys),
           look_(program.pump(), kLookForControllerMilliseconds, [this] { read(); }),
           read_(program.pump(), kReadControllerMilliseconds, [this] { read(); }),
+          readResting_(program.pump(), kReadRestingControllerMilliseconds, [this] { read(); }),
           firstRepeat_(program.pump(), repeat.delayMilliseconds, [this] { startRepeating(); }),
           repeat_(program.pump(), repeat.intervalMilliseconds, [this] { repeatHeldArrow(); })
     {
         look_.setEnabled(true);
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                         &awake_, [this] { readIfRestingAndDue(); });
     }
 
     ~Controllers()
@@ -93,8 +106,16 @@ private:
         return true;
     }
 
+    void readIfRestingAndDue()
+    {
+        if (readResting_.isEnabled() && program_.pump().now() - lastRead_ >= kFrameSeconds) {
+            read();
+        }
+    }
+
     void read()
     {
+        lastRead_ = program_.pump().now();
         if (!sdlUp_ && !bringUpSdl()) {
             return;
         }
@@ -107,6 +128,10 @@ private:
             for (int i = 0; i < count; ++i) {
                 handle(events.at(static_cast<std::size_t>(i)));
             }
+        }
+        if (read_.isEnabled() && holds_.empty() && lastRead_ - lastTouch_ >= kRestsAfterSeconds) {
+            read_.setEnabled(false);
+            readResting_.setEnabled(true);
         }
     }
 
@@ -148,6 +173,14 @@ private:
         }
         playingId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(playing_));
         look_.setEnabled(false);
+        readEveryFrame();
+    }
+
+    // Since the last touch, the controller is in use.
+    void readEveryFrame()
+    {
+        lastTouch_ = program_.pump().now();
+        readResting_.setEnabled(false);
         read_.setEnabled(true);
     }
 
@@ -158,6 +191,7 @@ private:
         playing_ = nullptr;
         playingId_ = -1;
         read_.setEnabled(false);
+        readResting_.setEnabled(false);
         look_.setEnabled(true);
     }
 
@@ -240,6 +274,7 @@ private:
     // A key is down while anything holds it: the D-pad and the stick can hold the same arrow.
     void hold(std::int16_t key, Repeats repeats)
     {
+        readEveryFrame();
         if (++holds_[key] == 1) {
             send(QEvent::KeyPress, key, false);
         }
@@ -254,6 +289,7 @@ private:
 
     void letGo(std::int16_t key)
     {
+        readEveryFrame();
         const auto held = holds_.find(key);
         if (held == holds_.end() || --held->second > 0) {
             return;
@@ -314,6 +350,10 @@ private:
     ControllerKeys keys_;
     Timer look_;
     Timer read_;
+    Timer readResting_;
+    QObject awake_;  // while it lives, each wake of the game's thread may read a resting controller
+    double lastRead_ = 0;
+    double lastTouch_ = 0;
     Timer firstRepeat_;
     Timer repeat_;
     bool sdlUp_ = false;

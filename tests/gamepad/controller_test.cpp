@@ -101,6 +101,14 @@ TEST_F(Controller, everyButtonAndTheStickPressTheirKeyOnTheFightScreen)
     }
 }
 
+// Left alone, the controller is read less often, which must not lose a press.
+TEST_F(Controller, aControllerLeftAloneStillAnswersItsFirstTouch)
+{
+    runFor(10.0);
+    tap(pad, Button::East);
+    EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::V, true}, {key::V, false}}));
+}
+
 TEST_F(Controller, aStickTiltedLessThanHalfWayPressesNothing)
 {
     pad.tiltStick(0.45, -0.45);
