@@ -4,8 +4,8 @@
 // thread: the time spent inside play().
 //
 // The effect player is the game's own, on SDL's dummy audio driver unless the run names
-// another (SDL_AUDIODRIVER=disk writes the mix to a file). The link wraps Mix_PlayChannel to
-// time each acceptance; requests are served in order, so the n-th acceptance answers the n-th
+// another (SDL_AUDIODRIVER=disk writes the mix to a file). The link wraps the toolkit's start of
+// an effect, its one call of Mix_PlayChannel, to time each acceptance; requests are served in order, so the n-th acceptance answers the n-th
 // request. Requests come as a match makes them, every 5 to 40 ms, in two cases: a quiet
 // machine, and one whose two cores are both kept busy by spinning threads.
 //
@@ -34,11 +34,12 @@ std::vector<double> accepted;  // monotonic seconds, in order
 
 }  // namespace
 
-extern "C" int __real_Mix_PlayChannel(int channel, Mix_Chunk* chunk, int loops);
+// toolkit::detail::startEffect, as the link names it.
+extern "C" int __real__ZN7toolkit6detail11startEffectEP9Mix_Chunk(Mix_Chunk* chunk);
 
-extern "C" int __wrap_Mix_PlayChannel(int channel, Mix_Chunk* chunk, int loops)
+extern "C" int __wrap__ZN7toolkit6detail11startEffectEP9Mix_Chunk(Mix_Chunk* chunk)
 {
-    const int result = __real_Mix_PlayChannel(channel, chunk, loops);
+    const int result = __real__ZN7toolkit6detail11startEffectEP9Mix_Chunk(chunk);
     const double now = bench::monotonicSeconds();
     const std::scoped_lock lock(acceptedLock);
     accepted.push_back(now);

@@ -4,6 +4,7 @@
 #include "toolkit/program.h"
 #include "toolkit/qt/keymap.h"
 #include "toolkit/qt/native.h"
+#include "toolkit/sdl/library.h"
 #include "toolkit/sdl/subsystems.h"
 #include "toolkit/timer.h"
 
@@ -11,8 +12,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWindow>
-
-#include <SDL.h>
 
 #include <array>
 #include <cstdio>
@@ -78,9 +77,9 @@ public:
     ~Controllers()
     {
         if (playing_ != nullptr) {
-            SDL_GameControllerClose(playing_);
+            sdl_->GameControllerClose(playing_);
         }
-        if (sdlUp_) {
+        if (sdl_ != nullptr) {
             detail::stopSdl(SDL_INIT_GAMECONTROLLER);
         }
     }
@@ -102,7 +101,7 @@ private:
             look_.setEnabled(false);
             return false;
         }
-        sdlUp_ = true;
+        sdl_ = detail::sdl();
         return true;
     }
 
@@ -116,14 +115,14 @@ private:
     void read()
     {
         lastRead_ = program_.pump().now();
-        if (!sdlUp_ && !bringUpSdl()) {
+        if (sdl_ == nullptr && !bringUpSdl()) {
             return;
         }
-        SDL_PumpEvents();
+        sdl_->PumpEvents();
         std::array<SDL_Event, kEventsPerRead> events{};
         int count = 0;
-        while ((count = SDL_PeepEvents(events.data(), kEventsPerRead, SDL_GETEVENT, SDL_FIRSTEVENT,
-                                       SDL_LASTEVENT))
+        while ((count = sdl_->PeepEvents(events.data(), kEventsPerRead, SDL_GETEVENT,
+                                         SDL_FIRSTEVENT, SDL_LASTEVENT))
                > 0) {
             for (int i = 0; i < count; ++i) {
                 handle(events.at(static_cast<std::size_t>(i)));
@@ -167,11 +166,11 @@ private:
 
     void pickUp(int deviceIndex)
     {
-        playing_ = SDL_GameControllerOpen(deviceIndex);
+        playing_ = sdl_->GameControllerOpen(deviceIndex);
         if (playing_ == nullptr) {
             return;
         }
-        playingId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(playing_));
+        playingId_ = sdl_->JoystickInstanceID(sdl_->GameControllerGetJoystick(playing_));
         look_.setEnabled(false);
         readEveryFrame();
     }
@@ -187,7 +186,7 @@ private:
     void drop()
     {
         letGoOfEverything();
-        SDL_GameControllerClose(playing_);
+        sdl_->GameControllerClose(playing_);
         playing_ = nullptr;
         playingId_ = -1;
         read_.setEnabled(false);
@@ -198,9 +197,9 @@ private:
     // The first controller still plugged in after `gone` was pulled out, if any, plays on.
     void pickUpAnother(SDL_JoystickID gone)
     {
-        for (int index = 0; index < SDL_NumJoysticks() && playing_ == nullptr; ++index) {
-            if (SDL_IsGameController(index) == SDL_TRUE
-                && SDL_JoystickGetDeviceInstanceID(index) != gone) {
+        for (int index = 0; index < sdl_->NumJoysticks() && playing_ == nullptr; ++index) {
+            if (sdl_->IsGameController(index) == SDL_TRUE
+                && sdl_->JoystickGetDeviceInstanceID(index) != gone) {
                 pickUp(index);
             }
         }
@@ -356,7 +355,7 @@ private:
     double lastTouch_ = 0;
     Timer firstRepeat_;
     Timer repeat_;
-    bool sdlUp_ = false;
+    const detail::SdlLibrary* sdl_ = nullptr;  // once SDL's controllers are up
     SDL_GameController* playing_ = nullptr;
     SDL_JoystickID playingId_ = -1;
     std::map<std::int16_t, int> holds_;  // how many buttons hold each key down

@@ -1,15 +1,15 @@
 #include "toolkit/sound.h"
 
+#include "toolkit/sdl/library.h"
 #include "toolkit/sdl/subsystems.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -30,12 +30,28 @@ constexpr int kFramesPerBuffer = 512;
 // Effects that can sound at once; a request beyond them is dropped.
 constexpr int kVoices = 16;
 const char* const kEffectsFolder = ":/assets/sounds";
+// Opening a device reads the sound system's configuration and may talk to its server: work that
+// would slow the game's start on a busy machine, so it waits until the title screen is up.
+constexpr auto kOpenDeviceAfter = std::chrono::milliseconds(500);
 
 // ALSA prints its own complaints about missing sound cards on stderr; the player says what
-// went wrong in one line instead.
+// went wrong in one line instead. SDL opens the same ALSA library when it is the way out.
 void ignoreAlsaComplaint(const char* /*file*/, int /*line*/, const char* /*function*/,
                          int /*error*/, const char* /*format*/, ...)
 {
+}
+
+void hushAlsa()
+{
+    using Complaint = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) {
+        return;
+    }
+    if (auto* setHandler =
+            reinterpret_cast<int (*)(Complaint)>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        setHandler(ignoreAlsaComplaint);
+    }
 }
 
 void sayThereIsNoSound(const std::string& why)
@@ -78,6 +94,9 @@ public:
 private:
     void run()
     {
+        if (waitForTheTitleScreen()) {
+            return;
+        }
         if (const auto problem = openDevice()) {
             sayThereIsNoSound(*problem);
             const std::scoped_lock lock(mutex_);
@@ -91,27 +110,39 @@ private:
         closeDevice();
     }
 
+    // Whether the player went meanwhile.
+    bool waitForTheTitleScreen()
+    {
+        std::unique_lock lock(mutex_);
+        return wake_.wait_for(lock, kOpenDeviceAfter, [this] { return stopping_; });
+    }
+
     std::optional<std::string> openDevice()
     {
-        snd_lib_error_set_handler(ignoreAlsaComplaint);
-        if (auto problem = detail::startSdl(SDL_INIT_AUDIO)) {
+        hushAlsa();
+        std::string problem;
+        mixer_ = detail::mixer(&problem);
+        if (mixer_ == nullptr) {
             return problem;
         }
-        if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kFramesPerBuffer) != 0) {
-            std::string problem = Mix_GetError();
+        if (auto sdlProblem = detail::startSdl(SDL_INIT_AUDIO)) {
+            return sdlProblem;
+        }
+        if (mixer_->OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kFramesPerBuffer) != 0) {
+            problem = detail::sdl()->GetError();
             detail::stopSdl(SDL_INIT_AUDIO);
             return problem;
         }
-        Mix_AllocateChannels(kVoices);
+        mixer_->AllocateChannels(kVoices);
         return std::nullopt;
     }
 
     void closeDevice()
     {
         for (const auto& [name, chunk] : effects_) {
-            Mix_FreeChunk(chunk);
+            mixer_->FreeChunk(chunk);
         }
-        Mix_CloseAudio();
+        mixer_->CloseAudio();
         detail::stopSdl(SDL_INIT_AUDIO);
     }
 
@@ -124,8 +155,9 @@ private:
                 continue;
             }
             const QByteArray bytes = file.readAll();
-            Mix_Chunk* chunk = Mix_LoadWAV_RW(
-                SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1);
+            Mix_Chunk* chunk = mixer_->LoadWAV_RW(
+                detail::sdl()->RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())),
+                1);
             if (chunk != nullptr) {
                 effects_[QFileInfo(file).completeBaseName().toStdString()] = chunk;
             }
@@ -160,16 +192,17 @@ private:
     {
         const auto found = effects_.find(effect);
         if (found != effects_.end()) {
-            Mix_PlayChannel(-1, found->second, 0);
+            detail::startEffect(found->second);
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::string> requests_;           // guarded by mutex_
-    bool stopping_ = false;                      // guarded by mutex_
-    bool silent_ = false;                        // guarded by mutex_
-    std::map<std::string, Mix_Chunk*> effects_;  // the mixer thread's own
+    std::deque<std::string> requests_;             // guarded by mutex_
+    bool stopping_ = false;                        // guarded by mutex_
+    bool silent_ = false;                          // guarded by mutex_
+    const detail::MixerLibrary* mixer_ = nullptr;  // the mixer thread's own, as are the effects
+    std::map<std::string, Mix_Chunk*> effects_;
     std::thread thread_;  // last, so that it starts with everything above in place
 };
 

@@ -15,10 +15,11 @@ public:
 };
 
 // The game's effects on the desktop's sound device (PipeWire, PulseAudio or ALSA, through SDL),
-// mixed on a thread of their own. That thread opens the device and reads the effects, so the
-// game starts and runs without waiting for either; a request is handed over to it and the
-// effect starts within a few milliseconds. A muted player opens no device and plays nothing.
-// Where no device can be opened it stays silent after one line on stderr.
+// mixed on a thread of their own. That thread opens the device, half a second after the start
+// when the title screen is up, and reads the effects, so the game starts and runs without
+// waiting for either; a request is handed over to it and the effect starts within a few
+// milliseconds. What is asked for before the device is open is not played. A muted player opens no
+// device and plays nothing. Where no device can be opened it stays silent after one line on stderr.
 class EffectPlayer final : public SoundEffects {
 public:
     explicit EffectPlayer(bool muted);

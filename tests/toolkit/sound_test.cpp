@@ -23,6 +23,8 @@ namespace {
 using toolkit::EffectPlayer;
 using toolkit::testing::RecordingSound;
 
+constexpr auto kPastTheDevicesOpening = std::chrono::seconds(2);
+
 // Sets an environment variable for as long as it lives.
 class Environment {
 public:
@@ -71,6 +73,9 @@ TEST(EffectPlayer, withoutASoundDeviceStaysSilentAfterOneLineOnStderr)
     testing::internal::CaptureStderr();
     {
         EffectPlayer player(false);
+        // The player tries the device half a second after it starts; it has tried by then, and
+        // going waits for the try to end.
+        std::this_thread::sleep_for(kPastTheDevicesOpening);
         for (int i = 0; i < 10; ++i) {
             player.play("hero_punch");
         }

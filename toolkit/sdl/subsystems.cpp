@@ -1,6 +1,6 @@
 #include "toolkit/sdl/subsystems.h"
 
-#include <SDL.h>
+#include "toolkit/sdl/library.h"
 
 #include <mutex>
 
@@ -16,10 +16,15 @@ std::mutex& sdlLock()
 
 std::optional<std::string> start(std::uint32_t flags)
 {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    if (SDL_InitSubSystem(flags) != 0) {
-        return std::string(SDL_GetError());
+    std::string problem;
+    const SdlLibrary* library = sdl(&problem);
+    if (library == nullptr) {
+        return problem;
+    }
+    library->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    library->SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (library->InitSubSystem(flags) != 0) {
+        return std::string(library->GetError());
     }
     return std::nullopt;
 }
@@ -44,7 +49,7 @@ SdlStart tryStartSdl(std::uint32_t flags)
 void stopSdl(std::uint32_t flags)
 {
     const std::scoped_lock lock(sdlLock());
-    SDL_QuitSubSystem(flags);
+    sdl()->QuitSubSystem(flags);
 }
 
 }  // namespace toolkit::detail
