@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,11 @@ TEST_F(ControllerAlone, walksFromTheTitleScreenThroughAHeroWinToTheClosingScreen
     program.pump().runUntil(started + 10);
     ASSERT_TRUE(f.Label1.isVisible()) << "Tamo wins";
     EXPECT_EQ(f.OpponentHits, 10);
+    EXPECT_FALSE(f.Image17.isVisible()) << "the pip for 10";
     EXPECT_FALSE(f.Game.isEnabled());
+    std::filesystem::create_directories(SKYLANTERN_ARTIFACTS_DIR);
+    toolkit::testing::Grab(f).save(std::string(SKYLANTERN_ARTIFACTS_DIR)
+                                   + "/fight-hero-wins-with-a-controller.png");
 
     // The next button, whatever it is, offers Continue; Back reaches it.
     tap(Button::Back);
