@@ -5,9 +5,10 @@
 //
 // The effect player is the game's own, on SDL's dummy audio driver unless the run names
 // another (SDL_AUDIODRIVER=disk writes the mix to a file). The link wraps the toolkit's start of
-// an effect, its one call of Mix_PlayChannel, to time each acceptance; requests are served in order, so the n-th acceptance answers the n-th
-// request. Requests come as a match makes them, every 5 to 40 ms, in two cases: a quiet
-// machine, and one whose two cores are both kept busy by spinning threads.
+// an effect, its one call of Mix_PlayChannel, to time each acceptance; requests are served in
+// order, so the n-th acceptance answers the n-th request. Requests come as a match makes them,
+// every 5 to 40 ms, in two cases: a quiet machine, and one whose two cores are both kept busy by
+// spinning threads.
 //
 // Usage: sound_bench [requests per case, default 2000]
 
