@@ -35,8 +35,9 @@ struct KeyRepeat {
 // one plays; another plays only once the first is gone. Pulling out the playing controller lets
 // go of every key it holds.
 //
-// Between a few looks a second for a controller and a read of the playing one every frame, it
-// costs nothing. Both run on the program's timers, so in virtual time they run on virtual time.
+// It looks for a controller four times a second, reads the playing one every frame while it is
+// in use and a few times a second once it rests, so that an idle game stays idle. All of it
+// runs on the program's timers: in virtual time, on virtual time.
 class Gamepad {
 public:
     Gamepad(Program& program, const ControllerKeys& keys, KeyRepeat repeat = desktopKeyRepeat());
