@@ -22,15 +22,16 @@ toolkit::Screens::Factory factory()
 
 void defineScreens(toolkit::Program& program)
 {
-    toolkit::Screens& screens = program.screens();
-    screens.define("main", factory<screens::main_>());
-    screens.define("char", factory<screens::char_>());
-    screens.define("Tamo", factory<screens::Tamo>());
-    screens.define("Surprise", factory<screens::Surprise>());
-    screens.define("fight1", factory<fight::fight1>());
-    screens.define("tobe", factory<screens::tobe>());
+    program.screens().defineInOrder({
+        {"main", factory<screens::main_>()},
+        {"char", factory<screens::char_>()},
+        {"Tamo", factory<screens::Tamo>()},
+        {"Surprise", factory<screens::Surprise>()},
+        {"fight1", factory<fight::fight1>()},
+        {"tobe", factory<screens::tobe>()},
+    });
 }
 
-void start(toolkit::Program& program) { program.screens().show("main"); }
+void start(toolkit::Program& program) { program.screens().showFirst(); }
 
 }  // namespace app

@@ -76,13 +76,13 @@ Run playFight(const std::function<double(toolkit::Program&, fight::fight1&)>& sc
     const double until = script(program, fight);
 
     Run run;
-    const double virtualStart = clock.seconds();
+    const toolkit::Nanoseconds virtualStart = clock.now();
     const double cpuStart = bench::processCpuSeconds();
     const double wallStart = bench::monotonicSeconds();
-    program.pump().runUntil(until);
+    program.pump().runUntil(bench::fromSeconds(until));
     run.wallSeconds = bench::monotonicSeconds() - wallStart;
     run.cpuSeconds = bench::processCpuSeconds() - cpuStart;
-    run.virtualSeconds = clock.seconds() - virtualStart;
+    run.virtualSeconds = bench::inSeconds(clock.now() - virtualStart);
     run.repaints = repaints.count();
     run.outcome = outcome(fight);
     return run;
@@ -94,7 +94,7 @@ Run opponentWins()
         [](toolkit::Program& program, fight::fight1& fight) {
             fight.Command1_Click();  // START
             for (const double at : {10.0, 10.5, 11.0}) {
-                program.pump().at(at, [&fight] { press(fight, Qt::Key_B); });
+                program.pump().at(bench::fromSeconds(at), [&fight] { press(fight, Qt::Key_B); });
             }
             return 12.0;
         },
@@ -110,12 +110,12 @@ Run opponentWins()
 class RandomPlayer {
 public:
     RandomPlayer(toolkit::Program& program, fight::fight1& fight, double until)
-        : program_(program), fight_(fight), until_(until)
+        : program_(program), fight_(fight), until_(bench::fromSeconds(until))
     {
         fight_.Command1_Click();  // START
         matches_ = 1;
-        program_.pump().at(0.5, [this] { pressAKey(); });
-        program_.pump().at(0.25, [this] { restartAnEndedMatch(); });
+        program_.pump().at(bench::fromSeconds(0.5), [this] { pressAKey(); });
+        program_.pump().at(bench::fromSeconds(0.25), [this] { restartAnEndedMatch(); });
     }
     [[nodiscard]] int matches() const { return matches_; }
 
@@ -125,7 +125,7 @@ private:
         constexpr std::array kKeys{Qt::Key_Left,  Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
                                    Qt::Key_Space, Qt::Key_B,     Qt::Key_V,  Qt::Key_N};
         press(fight_, kKeys.at(anyKey_(random_)));
-        const double next = program_.pump().now() + gap_(random_);
+        const toolkit::Nanoseconds next = program_.pump().now() + bench::fromSeconds(gap_(random_));
         if (next < until_) {
             program_.pump().at(next, [this] { pressAKey(); });
         }
@@ -137,7 +137,7 @@ private:
             fight_.Command1_Click();  // START
             ++matches_;
         }
-        const double next = program_.pump().now() + 0.25;
+        const toolkit::Nanoseconds next = program_.pump().now() + bench::fromSeconds(0.25);
         if (next < until_) {
             program_.pump().at(next, [this] { restartAnEndedMatch(); });
         }
@@ -145,7 +145,7 @@ private:
 
     toolkit::Program& program_;
     fight::fight1& fight_;
-    double until_;
+    toolkit::Nanoseconds until_;
     int matches_ = 0;
     std::mt19937 random_{20240611};
     std::uniform_int_distribution<std::size_t> anyKey_{0, 7};
@@ -180,10 +180,10 @@ Run barePump()
     Run run;
     const double cpuStart = bench::processCpuSeconds();
     const double wallStart = bench::monotonicSeconds();
-    pump.runUntil(60.0);
+    pump.runUntil(bench::fromSeconds(60.0));
     run.wallSeconds = bench::monotonicSeconds() - wallStart;
     run.cpuSeconds = bench::processCpuSeconds() - cpuStart;
-    run.virtualSeconds = clock.seconds();
+    run.virtualSeconds = bench::inSeconds(clock.now());
     run.outcome = "no window";
     return run;
 }

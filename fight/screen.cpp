@@ -5,6 +5,7 @@
 namespace fight {
 
 using namespace toolkit;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -89,18 +90,18 @@ fight1::fight1(Program& program)
       Image13(*this, 0, 0, frame("korvax_hurt.bmp")),
       Image14(*this, 0, 0, frame("korvax_hurt.bmp")),
       Image15(*this, 0, 0, frame("korvax_hurt.bmp")),
-      walk(program.pump(), 19, [this] { walk_Timer(); }),
-      hitt(program.pump(), 22, [this] { hitt_Timer(); }),
-      compunch(program.pump(), 22, [this] { compunch_Timer(); }),
-      kick22(program.pump(), 22, [this] { kick22_Timer(); }),
-      Hit1(program.pump(), 22, [this] { Hit1_Timer(); }),
-      Kick(program.pump(), 22, [this] { Kick_Timer(); }),
-      Block(program.pump(), 22, [this] { Block_Timer(); }),
-      Space(program.pump(), 22, [this] { Space_Timer(); }),
-      Duck(program.pump(), 22, [this] { Duck_Timer(); }),
-      Y(program.pump(), 22, [this] { Y_Timer(); }),
-      Game(program.pump(), 22, [] {}),
-      X(program.pump(), 22, [this] { X_Timer(); })
+      walk(program.pump(), 19ms, [this] { walk_Timer(); }),
+      hitt(program.pump(), 22ms, [this] { hitt_Timer(); }),
+      compunch(program.pump(), 22ms, [this] { compunch_Timer(); }),
+      kick22(program.pump(), 22ms, [this] { kick22_Timer(); }),
+      Hit1(program.pump(), 22ms, [this] { Hit1_Timer(); }),
+      Kick(program.pump(), 22ms, [this] { Kick_Timer(); }),
+      Block(program.pump(), 22ms, [this] { Block_Timer(); }),
+      Space(program.pump(), 22ms, [this] { Space_Timer(); }),
+      Duck(program.pump(), 22ms, [this] { Duck_Timer(); }),
+      Y(program.pump(), 22ms, [this] { Y_Timer(); }),
+      Game(program.pump(), 22ms, [] {}),
+      X(program.pump(), 22ms, [this] { X_Timer(); })
 {
     for (ImageBox* catalogued :
          {&Image1,  &Image2,  &Image3,  &Image4,  &Image5,  &Image6,  &Image7,
@@ -116,9 +117,11 @@ fight1::fight1(Program& program)
         hidden->hide();
     }
     setFocusOrder({&Picture1, &Command1, &Picture2, &Picture3, &Command2, &Command3});
+    // A key that brings up Continue after a win does only that.
     setKeyDownHandler([this](std::int16_t KeyCode, std::int16_t Shift) {
+        const bool continueWasHidden = !Command3.isVisible();
         Form_KeyDown(KeyCode, Shift);
-        return isFightKey(KeyCode);
+        return isFightKey(KeyCode) || (continueWasHidden && Command3.isVisible());
     });
     Form_Load();
 }
@@ -155,7 +158,7 @@ void fight1::Command2_Click()
     Label5.hide();
 }
 
-void fight1::Command3_Click() { moveTo("tobe"); }
+void fight1::Command3_Click() { moveOn(); }
 
 void fight1::showAllPips()
 {

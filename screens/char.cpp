@@ -14,7 +14,7 @@ char_::char_(Program& program)
                        .minimiseBox = true,
                        .maximiseBox = false}),
       Picture1(*this, {720, 0, 5535, 3495}, {.picture = "story/lineup.jpg"}),
-      Command1(*this, {840, 3600, 1335, 495}, "Tamo", [this] { moveTo("Tamo"); }),
+      Command1(*this, {840, 3600, 1335, 495}, "Tamo", [this] { moveOn(); }),
       Command2(*this, {2280, 3600, 1335, 495}, "Hanuvel"),
       Command3(*this, {3720, 3600, 1095, 495}, "Piret"),
       Command4(*this, {5040, 3600, 1095, 495}, "Ostrel")
@@ -22,7 +22,7 @@ char_::char_(Program& program)
     Menu& cgmenu = addMenu("Game");
     cgmenu.addItem("Exit", [this] { this->program().end(); });
     Menu& charm = addMenu("Character");
-    charm.addItem("Tamo", [this] { moveTo("Tamo"); });
+    charm.addItem("Tamo", [this] { moveOn(); });
     charm.addItem("Hanuvel", [] {});
     charm.addItem("Piret", [] {});
     charm.addItem("Ostrel", [] {});

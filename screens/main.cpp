@@ -19,10 +19,10 @@ main_::main_(Program& program)
               .alignment = Alignment::Centre,
               .fontFamily = "MS Serif",
               .pointSize = 24}),
-      Command1(*this, {2400, 5520, 2055, 615}, "Enter", [this] { moveTo("char"); })
+      Command1(*this, {2400, 5520, 2055, 615}, "Enter", [this] { moveOn(); })
 {
     Menu& gmenu = addMenu("Game");
-    gmenu.addItem("Enter", [this] { moveTo("char"); }, {key::F2});
+    gmenu.addItem("Enter", [this] { moveOn(); }, {key::F2});
     gmenu.addItem("Exit", [this] { this->program().end(); }, {key::Delete});
     setFocusOrder({&Picture1, &Command1});
 }

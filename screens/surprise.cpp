@@ -15,7 +15,7 @@ Surprise::Surprise(Program& program)
              "I would watch out for that power if I were you.  Then then again Im not you. Oh "
              "Well I guess you will have to DIE!!",
              {.transparent = true, .pointSize = 13.5}),
-      Command1(*this, {3000, 3600, 1695, 615}, "Fight", [this] { moveTo("fight1"); })
+      Command1(*this, {3000, 3600, 1695, 615}, "Fight", [this] { moveOn(); })
 {
     setFocusOrder({&Picture1, &Command1});
 }

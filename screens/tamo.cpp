@@ -25,11 +25,11 @@ Tamo::Tamo(Program& program)
                {.border = false, .picture = "story/tamo_figure.gif"}),
       Label1(*this, {2160, 2160, 3855, 2175}, kBriefing),
       Image1(*this, 2040, 120, Picture::fromAsset("story/speaker.bmp")),
-      Command1(*this, {2640, 3720, 1335, 495}, "Yes", [this] { moveTo("Surprise"); }),
+      Command1(*this, {2640, 3720, 1335, 495}, "Yes", [this] { moveOn(); }),
       Command2(*this, {3960, 3720, 1455, 495}, "No")
 {
     Menu& game = addMenu("Game");
-    game.addItem("Begin", [this] { moveTo("Surprise"); }, {key::B, shift::Ctrl});
+    game.addItem("Begin", [this] { moveOn(); }, {key::B, shift::Ctrl});
     game.addItem("Exit", [this] { this->program().end(); }, {key::Delete});
     setFocusOrder({&Picture1, &Command1, &Command2});
 }

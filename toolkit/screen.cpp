@@ -52,8 +52,13 @@ bool Screen::Window::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && keyPreview && keyDown) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        return keyDown(detail::virtualKeyCode(keyEvent->key()),
-                       detail::shiftState(keyEvent->modifiers()));
+        const QWidget* focused = focusWidget();
+        const bool usedUp = keyDown(detail::virtualKeyCode(keyEvent->key()),
+                                    detail::shiftState(keyEvent->modifiers()));
+        // A key whose handler hid the focused control is spent too: the focus has moved on by
+        // itself, and the key must not press whatever control it moved to.
+        const bool hidTheFocus = focused != nullptr && !focused->isVisible();
+        return usedUp || hidTheFocus;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -133,10 +138,6 @@ void Screen::setKeyPreview(bool on) { window_->keyPreview = on; }
 
 void Screen::setKeyDownHandler(KeyDownHandler handler) { window_->keyDown = std::move(handler); }
 
-void Screen::moveTo(const std::string& screen)
-{
-    hide();
-    program_.screens().show(screen);
-}
+void Screen::moveOn() { program_.screens().moveOn(*this); }
 
 }  // namespace toolkit

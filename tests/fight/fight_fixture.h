@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+using namespace std::chrono_literals;
+
 class FightTest : public ::testing::Test {
 protected:
     FightTest() { toolkit::testing::activate(fight); }
@@ -26,10 +30,10 @@ protected:
     toolkit::ImageBox& hero() { return fight.Player[0]; }
     toolkit::ImageBox& opponent() { return fight.Player[1]; }
 
-    // Seconds of virtual time since the fight screen was created.
-    [[nodiscard]] double now() const { return clock.seconds(); }
-    void runFor(double seconds) { program.pump().runFor(seconds); }
-    void runUntil(double when) { program.pump().runUntil(when); }
+    // Virtual time since the fight screen was created.
+    [[nodiscard]] toolkit::Nanoseconds now() const { return clock.now(); }
+    void runFor(toolkit::Nanoseconds length) { program.pump().runFor(length); }
+    void runUntil(toolkit::Nanoseconds when) { program.pump().runUntil(when); }
 
     void press(std::int16_t keyCode, std::int16_t shiftState = 0)
     {
@@ -37,11 +41,11 @@ protected:
     }
     void click(const toolkit::Control& button) { toolkit::testing::click(button); }
     // The same, at a virtual time, from inside whatever pump is running then.
-    void pressAt(double when, std::int16_t keyCode)
+    void pressAt(toolkit::Nanoseconds when, std::int16_t keyCode)
     {
         program.pump().at(when, [this, keyCode] { press(keyCode); });
     }
-    void clickAt(double when, const toolkit::Control& button)
+    void clickAt(toolkit::Nanoseconds when, const toolkit::Control& button)
     {
         program.pump().at(when, [this, &button] { click(button); });
     }
@@ -49,7 +53,7 @@ protected:
     // Looks at the state at a virtual time, from inside whatever pass is running then. Runs
     // after the inputs scheduled for the same time.
     template <typename Check>
-    void observeAt(double when, Check check)
+    void observeAt(toolkit::Nanoseconds when, Check check)
     {
         program.pump().at(when, check);
     }

@@ -103,6 +103,34 @@ TEST_F(Keys, withTheHeroBannerUpAnyKeyShowsContinueInsteadOfStartAndRestart)
     }
 }
 
+// The key that acknowledges a win does only that, wherever the focus is: it never goes on to
+// press the button that takes the focus when Restart goes away. The next Enter does.
+TEST_F(Keys, theKeyThatAcknowledgesAWinPressesNoButton)
+{
+    for (const char* focus : {"arena", "Restart"}) {
+        for (std::int16_t code : {key::Return, key::Space, key::A, key::Tab}) {
+            // The hero has just won: the match is over, his banner is up, Restart is offered.
+            fight.Label1.show();
+            fight.Command1.hide();
+            fight.Command2.show();
+            fight.Command3.hide();
+            toolkit::testing::focus(std::string(focus) == "arena"
+                                        ? static_cast<const toolkit::Control&>(fight.Picture1)
+                                        : fight.Command2);
+            press(code);
+            EXPECT_TRUE(fight.Command3.isVisible()) << focus << " " << code;
+            EXPECT_FALSE(fight.Command2.isVisible()) << focus << " " << code;
+            EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight1"})
+                << focus << " " << code;
+            EXPECT_FALSE(fight.Game.isEnabled()) << focus << " " << code;
+        }
+    }
+    // With the focus taken over by Continue, Enter presses it.
+    ASSERT_TRUE(hasFocus(fight.Command3));
+    press(key::Return);
+    EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"tobe"});
+}
+
 TEST_F(Keys, whileNoMatchRunsNoKeyChangesAnything)
 {
     const std::vector<std::int16_t> keys{key::Space, key::Left, key::Up, key::Right,  key::Down,
@@ -210,7 +238,7 @@ TEST_F(Keys, theFireballStrikesAtTheOpponentAndTakesFivePipsButNeverEndsTheMatch
         EXPECT_EQ(armedTimers(), std::set<std::string>{"Game"});
     }
     // Ten hits by strikes alone, and the match goes on: only a hit pass decides it.
-    runFor(0.5);
+    runFor(500ms);
     EXPECT_TRUE(f.Game.isEnabled());
     EXPECT_FALSE(f.Label1.isVisible());
     EXPECT_FALSE(f.Label4.isVisible());

@@ -16,7 +16,7 @@ using toolkit::Twips;
 
 // A timer armed at t ticks first at t + 0.022, so the first frame of its pass shows at that
 // tick; an observation 1 ms later sees the pass under way.
-constexpr double kFirstTick = 0.022;
+constexpr toolkit::Nanoseconds kFirstTick = 22ms;
 // A pass of Hit1 counts the tick that starts it and the 18 more that its four frame waits let
 // through, one every 22 ms.
 constexpr int kCountsInAHit1Pass = 19;
@@ -73,16 +73,16 @@ TEST_F(HeroActions, punchAndKickReachAnOpponentLessThan900LeftOfTheHero)
         disarmAllButGame();
         hero().setLeft(row.hero);
         opponent().setLeft(row.opponent);
-        const double armedAt = now();
+        const auto armedAt = now();
         row.action.setEnabled(true);
-        observeAt(armedAt + kFirstTick + 0.001, [&] {
+        observeAt(armedAt + kFirstTick + 1ms, [&] {
             EXPECT_EQ(fight.Hit1.isEnabled(), row.reaches) << row.name;
             if (&row.action == &fight.Kick) {
                 EXPECT_EQ(fight.kick22.isEnabled(), row.reaches) << row.name << ": kick22";
             }
             EXPECT_EQ(hero().left(), row.heroDuringPass) << row.name;
         });
-        runFor(1.0);
+        runFor(1s);
         EXPECT_FALSE(row.action.isEnabled()) << row.name;
     }
 }
@@ -92,15 +92,15 @@ TEST_F(HeroActions, aJumpInsideADuckEndsWhereTheHeroStarted)
     startMatchQuietly();
     const Twips top = hero().top();
     fight.Duck.setEnabled(true);                                 // ticks at 0.022: + 200
-    program.pump().at(0.05, [&] { fight.Y.setEnabled(true); });  // ticks at 0.072: - 400
-    observeAt(0.071, [&] { EXPECT_EQ(hero().top(), top + 200); });
-    observeAt(0.073, [&] { EXPECT_EQ(hero().top(), top - 200); });  // the jump plays nested
-    observeAt(0.373, [&] {                                          // the jump has ended: + 400
+    program.pump().at(50ms, [&] { fight.Y.setEnabled(true); });  // ticks at 0.072: - 400
+    observeAt(71ms, [&] { EXPECT_EQ(hero().top(), top + 200); });
+    observeAt(73ms, [&] { EXPECT_EQ(hero().top(), top - 200); });  // the jump plays nested
+    observeAt(373ms, [&] {                                         // the jump has ended: + 400
         EXPECT_FALSE(fight.Y.isEnabled());
         EXPECT_TRUE(fight.Duck.isEnabled());
         EXPECT_EQ(hero().top(), top + 200);
     });
-    runFor(1.0);
+    runFor(1s);
     EXPECT_FALSE(fight.Duck.isEnabled());
     EXPECT_EQ(hero().top(), top);
 }
@@ -124,10 +124,10 @@ TEST_F(HeroActions, aRestartInsideAPunchLeavesThePuncher250PastItsRestartPlace)
         f.walkBusy.take();
         hero().setLeft(3000);
         opponent().setLeft(1000);  // far enough for the opponent's punch to play its frames
-        const double armedAt = now();
+        const auto armedAt = now();
         row.punch.setEnabled(true);
-        clickAt(armedAt + 0.1, f.Command2);
-        runFor(0.5);
+        clickAt(armedAt + 100ms, f.Command2);
+        runFor(500ms);
         EXPECT_FALSE(row.punch.isEnabled()) << row.name;
         EXPECT_EQ(row.puncher.left(), row.expected) << row.name;
         f.walkBusy.release();
@@ -142,7 +142,7 @@ using Opponent = FightTest;
 TEST_F(Opponent, approachesTheStillHero23TimesAndThenOnlyPunches)
 {
     click(fight.Command1);
-    runUntil(15.0);
+    runUntil(15s);
     EXPECT_EQ(opponent().left(), 120 + 23 * 180);  // 4260: one more step would pass 4920 - 800
     EXPECT_EQ(hero().left(), 4920);
     EXPECT_GT(fight.HeroHits, 0) << "from 4260 the passes arm the punch, which reaches the hero";
@@ -175,18 +175,18 @@ TEST_F(Opponent, oneMovementPassApproachesBacksOffOrOnlyArmsThePunch)
     for (const Row& row : rows) {
         hero().setLeft(3000);
         opponent().setLeft(row.from);
-        const double armedAt = now();
+        const auto armedAt = now();
         fight.walk.setEnabled(true);  // ticks at 0.019
-        observeAt(armedAt + 0.020, [&] { fight.walk.setEnabled(false); });
+        observeAt(armedAt + 20ms, [&] { fight.walk.setEnabled(false); });
         if (row.heroMovesTo != 0) {
-            observeAt(armedAt + 0.05, [&] { hero().setLeft(row.heroMovesTo); });
+            observeAt(armedAt + 50ms, [&] { hero().setLeft(row.heroMovesTo); });
         }
-        observeAt(armedAt + 0.020 + 0.4 * row.moves, [&] {
+        observeAt(armedAt + 20ms + 400ms * row.moves, [&] {
             EXPECT_EQ(opponent().left(), row.to) << row.name;
             EXPECT_EQ(fight.compunch.isEnabled(), row.punchArmedAtTheEnd) << row.name;
             EXPECT_EQ(fight.walkBusy.value(), 0) << row.name;
         });
-        runFor(1.0);
+        runFor(1s);
         EXPECT_EQ(opponent().left(), row.to) << row.name;
         disarmAllButGame();
     }
@@ -219,9 +219,9 @@ TEST_F(Opponent, punchAndKickHitWithin1500AndPlayTheirFramesFromAfar)
         const bool punch = &row.attack == &f.compunch;
         opponent().setLeft(1000);
         hero().setLeft(1000 + row.distance);
-        const double armedAt = now();
+        const auto armedAt = now();
         row.attack.setEnabled(true);
-        observeAt(armedAt + kFirstTick + 0.001, [&] {
+        observeAt(armedAt + kFirstTick + 1ms, [&] {
             EXPECT_EQ(f.hitt.isEnabled(), row.hits) << row.name;
             // A pass that plays its frames holds its flag through them; one that does not has
             // already ended.
@@ -229,7 +229,7 @@ TEST_F(Opponent, punchAndKickHitWithin1500AndPlayTheirFramesFromAfar)
             EXPECT_EQ(row.attack.isEnabled(), row.animated) << row.name;
             EXPECT_EQ(opponent().left(), punch && row.animated ? 750 : 1000) << row.name;
         });
-        runFor(0.5);
+        runFor(500ms);
         EXPECT_FALSE(row.attack.isEnabled()) << row.name;
         EXPECT_EQ(row.flag.value(), 0) << row.name;
         EXPECT_EQ(opponent().left(), 1000) << row.name;
@@ -249,7 +249,7 @@ TEST_F(Opponent, aCloseRangePunchCanPunchAgain)
     for (int punch = 0; punch < 3; ++punch) {
         fight.hitt.setEnabled(false);
         fight.compunch.setEnabled(true);
-        runFor(0.05);
+        runFor(50ms);
         EXPECT_TRUE(fight.hitt.isEnabled()) << punch;
         EXPECT_FALSE(fight.compunch.isEnabled()) << punch;
         EXPECT_EQ(fight.compunchBusy.value(), 0) << punch;
@@ -286,7 +286,7 @@ TEST_F(Scoring, everyTickDuringAHitPassCountsAndOnlyThePipForTheFinalCountGoes)
         hero().setLeft(row.hero);
         opponent().setLeft(row.opponent);
         row.hit.setEnabled(true);
-        runFor(1.0);
+        runFor(1s);
         EXPECT_EQ(f.OpponentHits, row.OpponentHits) << row.name;
         EXPECT_EQ(f.HeroHits, row.HeroHits) << row.name;
         EXPECT_EQ(hiddenPlaces(opponentPips(f)), row.opponentPipsHidden) << row.name;
@@ -311,14 +311,14 @@ TEST_F(Scoring, aRestartInsideAHitPassLeavesItOnlyTheTicksAfterTheNextStart)
     for (const Row& row :
          {Row{"Restart alone", false, 0, {}}, Row{"Restart and START", true, 2, {2}}}) {
         startMatchQuietly();
-        const double t0 = now();
+        const auto t0 = now();
         fight.Hit1.setEnabled(true);
-        clickAt(t0 + 0.375, fight.Command2);
+        clickAt(t0 + 375ms, fight.Command2);
         if (row.startAgain) {
-            program.pump().at(t0 + 0.380, [&] { startMatchQuietly(); });
+            program.pump().at(t0 + 380ms, [&] { startMatchQuietly(); });
         }
-        observeAt(t0 + 0.421, [&] { EXPECT_TRUE(fight.Hit1Busy.isSet()) << row.name; });
-        runFor(1.0);
+        observeAt(t0 + 421ms, [&] { EXPECT_TRUE(fight.Hit1Busy.isSet()) << row.name; });
+        runFor(1s);
         EXPECT_EQ(fight.OpponentHits, row.counted) << row.name;
         EXPECT_EQ(hiddenPlaces(opponentPips(fight)), row.hidden) << row.name;
         EXPECT_FALSE(fight.Label1.isVisible()) << row.name;
@@ -350,14 +350,14 @@ TEST_F(Scoring, everyHitPassPushesTheAttackerAndLeavesWalkDisarmed)
         f.walk.setEnabled(true);
         hero().setLeft(row.hero);
         opponent().setLeft(row.opponent);
-        const double t0 = now();
+        const auto t0 = now();
         row.hit.setEnabled(true);
         if (&row.hit == &f.hitt && row.opponentAfter != row.opponent) {
             // The hurt frames' last wait keeps walk armed whatever disarms it.
-            program.pump().at(t0 + 0.35, [&] { f.walk.setEnabled(false); });
-            observeAt(t0 + 0.36, [&] { EXPECT_TRUE(f.walk.isEnabled()) << row.name; });
+            program.pump().at(t0 + 350ms, [&] { f.walk.setEnabled(false); });
+            observeAt(t0 + 360ms, [&] { EXPECT_TRUE(f.walk.isEnabled()) << row.name; });
         }
-        runFor(1.0);
+        runFor(1s);
         EXPECT_EQ(hero().left(), row.heroAfter) << row.name;
         EXPECT_EQ(opponent().left(), row.opponentAfter) << row.name;
         EXPECT_FALSE(f.walk.isEnabled()) << row.name;
@@ -411,7 +411,7 @@ TEST_F(Scoring, theWinnerEarnsPerfectWhileItsFirstPipStands)
             opponent().setLeft(1000);
             f.hitt.setEnabled(true);
         }
-        runFor(1.0);
+        runFor(1s);
         EXPECT_EQ(row.heroWins ? f.OpponentHits : f.HeroHits, 10) << row.name;
         EXPECT_FALSE(f.Game.isEnabled()) << row.name;
         EXPECT_EQ(f.Label1.isVisible(), row.heroWins) << row.name;
@@ -433,15 +433,15 @@ TEST_F(Scoring, bothBannersWhenTheOtherSideEndsTheMatchInsideAHitPass)
     // Hit1's pass starts at 0.022 and counts a tick every 22 ms while the match runs. The hit
     // on the hero ticks at 0.232, between the ninth and tenth further tick, and ends the match.
     f.Hit1.setEnabled(true);
-    program.pump().at(0.210, [&] { f.hitt.setEnabled(true); });
-    observeAt(0.233, [&] {
+    program.pump().at(210ms, [&] { f.hitt.setEnabled(true); });
+    observeAt(233ms, [&] {
         EXPECT_FALSE(f.Game.isEnabled());
         EXPECT_TRUE(f.Label2.isVisible());
         EXPECT_FALSE(f.Label1.isVisible());
         EXPECT_TRUE(f.Hit1Busy.isSet()) << "the hit on the opponent is still playing";
         EXPECT_EQ(f.OpponentHits, 10);
     });
-    runFor(1.0);
+    runFor(1s);
     EXPECT_EQ(f.OpponentHits, 10) << "ticks after the end of the match count nothing";
     EXPECT_EQ(f.HeroHits, 10);
     for (const toolkit::Label* label : {&f.Label1, &f.Label2, &f.Label4, &f.Label5}) {
@@ -472,7 +472,7 @@ TEST_F(Scoring, countersStopAtTheirLargestValueInsteadOfWrapping)
             press(key::N);
         } else {
             (row.onOpponent ? f.Hit1 : f.hitt).setEnabled(true);
-            runFor(1.0);
+            runFor(1s);
         }
         EXPECT_EQ(counter, 32767) << row.name;
         EXPECT_TRUE(f.Game.isEnabled()) << row.name;
@@ -491,11 +491,11 @@ TEST_F(Match, theOpponentWinsWhileTheHeroOnlyBlocks)
     click(f.Command1);
     // The opponent walks up in 23 approaches, punches the still hero twice and stops: each hit
     // disarms its walk. Every block then arms its punch and, at its end, its walk again.
-    for (double at : {10.0, 10.5, 11.0}) {
+    for (toolkit::Nanoseconds at : {10000ms, 10500ms, 11000ms}) {
         pressAt(at, key::B);
     }
-    observeAt(9.9, [&] { EXPECT_EQ(f.HeroHits, 2); });
-    runUntil(12.0);
+    observeAt(9900ms, [&] { EXPECT_EQ(f.HeroHits, 2); });
+    runUntil(12s);
 
     EXPECT_EQ(f.HeroHits, 10);
     EXPECT_EQ(f.OpponentHits, 0);
@@ -517,7 +517,7 @@ TEST_F(Match, theOpponentWinsWhileTheHeroOnlyBlocks)
                               key::V, key::A, key::Return, key::Escape}) {
         press(code);
     }
-    runFor(1.0);
+    runFor(1s);
     EXPECT_EQ(hero().left(), heroLeft);
     EXPECT_EQ(f.OpponentHits, 0);
     EXPECT_EQ(f.HeroHits, 10);
@@ -538,17 +538,18 @@ TEST_F(Match, theOpponentWinsWhileTheHeroOnlyBlocks)
 // count afresh inside that pass so that it ends at exactly 10.
 class HeroWins : public FightTest {
 protected:
-    void playAndMoveOn(double checkAt, std::int16_t countThen, const std::function<void()>& script)
+    void playAndMoveOn(toolkit::Nanoseconds checkAt, std::int16_t countThen,
+                       const std::function<void()>& script)
     {
         auto& f = fight;
         click(f.Command1);
-        pressAt(8.9, key::Space);
+        pressAt(8900ms, key::Space);
         observeAt(checkAt, [&] {
             EXPECT_TRUE(f.Hit1Busy.isSet()) << "the hit on the opponent is playing";
             EXPECT_EQ(f.OpponentHits, countThen);
         });
         script();
-        runUntil(12.0);
+        runUntil(12s);
 
         EXPECT_EQ(f.OpponentHits, 10);
         EXPECT_FALSE(f.Image17.isVisible()) << "the pip for 10";
@@ -581,20 +582,20 @@ protected:
 TEST_F(HeroWins, withRestartAndStartLeavingTheLastTenTicksToCount)
 {
     // After the eighth further tick (count 9), so that ticks nine to eighteen count.
-    playAndMoveOn(9.125, 9, [&] {
-        clickAt(9.125, fight.Command2);
-        clickAt(9.130, fight.Command1);
+    playAndMoveOn(9125ms, 9, [&] {
+        clickAt(9125ms, fight.Command2);
+        clickAt(9130ms, fight.Command1);
     });
     EXPECT_EQ(hiddenPlaces(opponentPips(fight)), (std::vector<int>{10}));
 }
 
 TEST_F(HeroWins, withRestartStartAndTwoStrikesAfterTheLastTick)
 {
-    playAndMoveOn(9.342, 19, [&] {
-        clickAt(9.342, fight.Command2);
-        clickAt(9.343, fight.Command1);
-        pressAt(9.343, key::N);
-        pressAt(9.344, key::N);
+    playAndMoveOn(9342ms, 19, [&] {
+        clickAt(9342ms, fight.Command2);
+        clickAt(9343ms, fight.Command1);
+        pressAt(9343ms, key::N);
+        pressAt(9344ms, key::N);
     });
     EXPECT_EQ(hiddenPlaces(opponentPips(fight)), (std::vector<int>{1, 2, 3, 4, 5, 10}));
 }

@@ -132,7 +132,7 @@ TEST_F(FightScreen, startsReadyWithCountersSetAndEveryTimerDisarmed)
                                                    {"Game", f.Game, 22},
                                                    {"X", f.X, 22}}) {
         EXPECT_FALSE(t.timer.isEnabled()) << t.name;
-        EXPECT_EQ(t.timer.interval(), t.interval) << t.name;
+        EXPECT_EQ(t.timer.interval(), std::chrono::milliseconds(t.interval)) << t.name;
     }
     for (const fight::BusyFlag* flag :
          {&f.walkBusy, &f.hittBusy, &f.compunchBusy, &f.kick22Busy, &f.Hit1Busy, &f.KickBusy,

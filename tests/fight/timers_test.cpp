@@ -15,11 +15,11 @@ using TimerBank = FightTest;
 
 TEST_F(TimerBank, aFrameWaitEndsAtItsFirstTestAtOrAfterATenthOfASecond)
 {
-    for (double start : {0.0, 0.0005, 123.4567}) {
+    for (toolkit::Nanoseconds start : {0ms, 1ms, 123457ms}) {
         runUntil(start);
-        const double begun = now();
+        const auto begun = now();
         fight::frameWait(program.pump());
-        EXPECT_NEAR(now() - begun, 0.1, 1e-9) << start;
+        EXPECT_EQ(now() - begun, 100ms) << start / 1ms;
     }
 }
 
@@ -28,17 +28,17 @@ TEST_F(TimerBank, aPassShowsEachFrameForATenthOfASecond)
     startMatchQuietly();
     fight.X.setEnabled(true);  // the walk animation: Image2 .. Image5, then the idle frame
     struct Sample {
-        double at;
+        toolkit::Nanoseconds at;
         const ImageBox& shows;
     };
     const std::vector<Sample> samples{
-        {0.022, fight.Image5}, {0.023, fight.Image2}, {0.122, fight.Image2}, {0.123, fight.Image3},
-        {0.223, fight.Image4}, {0.323, fight.Image5}, {0.422, fight.Image5}, {0.423, fight.Image1}};
+        {22ms, fight.Image5},  {23ms, fight.Image2},  {122ms, fight.Image2}, {123ms, fight.Image3},
+        {223ms, fight.Image4}, {323ms, fight.Image5}, {422ms, fight.Image5}, {423ms, fight.Image1}};
     for (const Sample& sample : samples) {
         observeAt(sample.at,
-                  [&] { EXPECT_EQ(hero().picture(), sample.shows.picture()) << sample.at; });
+                  [&] { EXPECT_EQ(hero().picture(), sample.shows.picture()) << sample.at / 1ms; });
     }
-    runFor(0.5);
+    runFor(500ms);
     EXPECT_FALSE(fight.X.isEnabled());
     EXPECT_EQ(fight.XBusy.value(), 0);
 }
@@ -49,20 +49,20 @@ TEST_F(TimerBank, aPassStartedInsideAWaitEndsBeforeTheOuterPassShowsItsNextFrame
     const float startTop = hero().top();
     const float startLeft = hero().left();
     fight.Y.setEnabled(true);                                        // jump: first tick at 0.022
-    program.pump().at(0.05, [&] { fight.Space.setEnabled(true); });  // punch: tick at 0.072
-    observeAt(0.25, [&] {
+    program.pump().at(50ms, [&] { fight.Space.setEnabled(true); });  // punch: tick at 0.072
+    observeAt(250ms, [&] {
         EXPECT_EQ(hero().picture(), fight.Image8.picture()) << "the punch plays inside the jump";
         EXPECT_EQ(hero().top(), startTop - 400);
         EXPECT_EQ(hero().left(), startLeft - 250);
     });
-    observeAt(0.273, [&] {
+    observeAt(273ms, [&] {
         EXPECT_EQ(hero().picture(), fight.Image6.picture()) << "the jump goes on after the punch";
         EXPECT_EQ(hero().left(), startLeft) << "the punch has moved the hero back";
         EXPECT_FALSE(fight.Space.isEnabled());
     });
-    observeAt(0.472, [&] { EXPECT_TRUE(fight.Y.isEnabled()) << "the jump's last wait"; });
-    observeAt(0.473, [&] { EXPECT_FALSE(fight.Y.isEnabled()) << "the jump has ended"; });
-    runFor(0.6);
+    observeAt(472ms, [&] { EXPECT_TRUE(fight.Y.isEnabled()) << "the jump's last wait"; });
+    observeAt(473ms, [&] { EXPECT_FALSE(fight.Y.isEnabled()) << "the jump has ended"; });
+    runFor(600ms);
     EXPECT_EQ(hero().top(), startTop);
     EXPECT_EQ(hero().picture(), fight.Image1.picture());
 }
@@ -74,13 +74,13 @@ TEST_F(TimerBank, aWalkKeepingWaitRearmsWalkAfterEveryPumpWhateverDisarmedIt)
     hero().setLeft(1000);
     opponent().setLeft(500);
     fight.kick22.setEnabled(true);  // tick at 0.022; plain wait to 0.122, walk-keeping to 0.222
-    observeAt(0.1, [&] { EXPECT_FALSE(fight.walk.isEnabled()) << "the plain wait"; });
-    observeAt(0.124, [&] { EXPECT_TRUE(fight.walk.isEnabled()) << "the walk-keeping wait"; });
+    observeAt(100ms, [&] { EXPECT_FALSE(fight.walk.isEnabled()) << "the plain wait"; });
+    observeAt(124ms, [&] { EXPECT_TRUE(fight.walk.isEnabled()) << "the walk-keeping wait"; });
     // Disarmed inside the walk-keeping wait, as the end of a nested hit pass does:
-    program.pump().at(0.15, [&] { fight.walk.setEnabled(false); });
-    observeAt(0.15, [&] { EXPECT_FALSE(fight.walk.isEnabled()); });
-    observeAt(0.151, [&] { EXPECT_TRUE(fight.walk.isEnabled()) << "re-armed after the pump"; });
-    runFor(0.3);
+    program.pump().at(150ms, [&] { fight.walk.setEnabled(false); });
+    observeAt(150ms, [&] { EXPECT_FALSE(fight.walk.isEnabled()); });
+    observeAt(151ms, [&] { EXPECT_TRUE(fight.walk.isEnabled()) << "re-armed after the pump"; });
+    runFor(300ms);
     EXPECT_FALSE(fight.kick22.isEnabled());
     EXPECT_TRUE(fight.walk.isEnabled()) << "no match runs, yet the opponent walks on";
 }
@@ -101,7 +101,7 @@ TEST_F(TimerBank, matchGatedHandlersBeforeStartLeaveTheirFlagFreeAndTheirTimerAr
         g.timer.setEnabled(true);
     }
     const auto heroLeft = hero().left();
-    runFor(0.5);
+    runFor(500ms);
     for (const Gated& g : gated) {
         EXPECT_TRUE(g.timer.isEnabled()) << g.name;
         EXPECT_EQ(g.flag.value(), 0) << g.name;
@@ -136,7 +136,7 @@ TEST_F(TimerBank, anyNonZeroBusyFlagKeepsItsHandlerOut)
     }
     const auto heroTop = hero().top();
     const auto opponentLeft = opponent().left();
-    runFor(0.5);
+    runFor(500ms);
     for (const Guarded& g : guarded) {
         EXPECT_TRUE(g.timer.isEnabled()) << g.name;
         EXPECT_EQ(g.flag.value(), 1) << g.name;
@@ -152,9 +152,9 @@ TEST_F(TimerBank, aSecondPressDuringAPassPlaysNoSecondPass)
     click(fight.Command1);
     fight.walk.setEnabled(false);
     press(toolkit::key::B);
-    runFor(0.1);
+    runFor(100ms);
     press(toolkit::key::B);
-    runFor(0.15);
+    runFor(150ms);
     EXPECT_FALSE(fight.Block.isEnabled()) << "one pass of 0.2 s, then disarmed";
     EXPECT_EQ(hero().picture(), fight.Image1.picture());
 }

@@ -11,11 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 using namespace toolkit;
 namespace input = toolkit::testing;
@@ -42,12 +48,12 @@ public:
             input::activate(screen(name));
         }
         input::press(screen(name), keyCode, shiftState);
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
     }
     void click(const Control& control)
     {
         input::click(control);
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
     }
     // Walks forward with the first button of each screen until `name` is shown.
     void walkTo(const std::string& name)
@@ -213,6 +219,24 @@ TEST(ScreenFlow, screensAreCreatedOnFirstShowAndHiddenNotDestroyed)
     const std::vector<std::string> created{"main", "char", "Tamo", "Surprise"};
     EXPECT_EQ(flow.program.screens().created(), created);
     EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"Surprise"});
+}
+
+// The way on from each screen is its place in the order: a name given twice is refused while
+// the screens are defined, and the last screen leads nowhere.
+TEST(ScreenFlow, eachScreenLeadsToTheNextInOrderAndTheLastNowhere)
+{
+    VirtualClock clock;
+    Program program(clock, [] {});
+    const auto plain = [](Program& p) { return std::make_unique<Screen>(p, WindowStyle{}); };
+    EXPECT_THROW(program.screens().defineInOrder({{"a", plain}, {"b", plain}, {"a", plain}}),
+                 std::invalid_argument);
+    program.screens().defineInOrder({{"a", plain}, {"b", plain}});
+    Screen& first = program.screens().showFirst();
+    first.moveOn();
+    EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"b"});
+    program.screens().find("b")->moveOn();
+    EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"b"});
+    EXPECT_THROW(program.screens().show("c"), std::invalid_argument);
 }
 
 TEST(ScreenFlow, aHiddenScreensShortcutsDoNothing)

@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 using namespace toolkit;
 namespace input = toolkit::testing;
@@ -24,7 +28,7 @@ TEST(DoubleScaleScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlac
     Program program(clock, [] {});
     app::defineScreens(program);
     auto& fight = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
-    program.pump().runFor(0.01);
+    program.pump().runFor(10ms);
 
     EXPECT_EQ(input::clientSize(fight), (input::Size{393, 250})) << "in logical pixels";
     const input::Grab grab(fight);

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,8 @@ namespace reliability {
 namespace key = toolkit::key;
 namespace shift = toolkit::shift;
 namespace input = toolkit::testing;
+using namespace std::chrono_literals;
+using toolkit::Nanoseconds;
 
 namespace {
 
@@ -144,23 +148,29 @@ FuzzPlayer::FuzzPlayer(const FuzzSettings& settings)
     : settings_(settings),
       random_(settings.seed),
       clock_(std::make_unique<toolkit::VirtualClock>()),
-      program_(std::make_unique<toolkit::Program>(*clock_, [this] { outcome_.ended = true; }))
+      program_(std::make_unique<toolkit::Program>(
+          *clock_,
+          settings.realEnd ? toolkit::Program::EndAction{} : [this] { outcome_.ended = true; },
+          settings.nestingLimit)),
+      endAtEvent_(std::numeric_limits<long>::max())
 {
+    if (settings_.endings) {
+        endAtEvent_ = uniform(1, static_cast<int>(settings_.endingWithin));
+    }
     outcome_.trace = mix(kFnvOffset, std::to_string(settings.seed));
     app::defineScreens(*program_);
     app::start(*program_);
+    if (settings_.idleAtStart > 0ns) {
+        program_->pump().runFor(settings_.idleAtStart);
+    }
     check();
 }
 
 FuzzPlayer::~FuzzPlayer() = default;
 
-bool FuzzPlayer::over() const
-{
-    return !outcome_.failure.empty() || outcome_.ended
-           || (!settings_.endings && outcome_.reachedClosing);
-}
+bool FuzzPlayer::over() const { return !outcome_.failure.empty() || outcome_.ended; }
 
-double FuzzPlayer::virtualSeconds() const { return clock_->seconds(); }
+Nanoseconds FuzzPlayer::playingTime() const { return clock_->now() - settings_.idleAtStart; }
 
 fight::fight1* FuzzPlayer::fight() const
 {
@@ -185,7 +195,9 @@ bool FuzzPlayer::step()
         return false;
     }
     const std::string name = visibleScreenName();
-    if (name == "fight1") {
+    if (outcome_.events >= endAtEvent_) {
+        endTheGame(name);
+    } else if (name == "fight1") {
         stepOnFight(*fight());
     } else if (name == "tobe") {
         stepOnClosing();
@@ -213,17 +225,21 @@ int FuzzPlayer::uniform(int low, int high)
     return std::uniform_int_distribution<int>(low, high)(random_);
 }
 
-// Mostly quick play, sometimes a breath, now and then a longer look at the screen.
-double FuzzPlayer::gap()
+// Mostly quick play, sometimes a breath, now and then a longer look at the screen; at machine
+// speed, a few milliseconds at most.
+Nanoseconds FuzzPlayer::gap()
 {
+    if (settings_.machineSpeed) {
+        return std::chrono::milliseconds(uniform(1, 5));
+    }
     const int roll = uniform(0, 99);
     if (roll < 75) {
-        return uniform(0, 40) / 1000.0;
+        return std::chrono::milliseconds(uniform(0, 40));
     }
     if (roll < 97) {
-        return uniform(40, 300) / 1000.0;
+        return std::chrono::milliseconds(uniform(40, 300));
     }
-    return uniform(300, 1500) / 1000.0;
+    return std::chrono::milliseconds(uniform(300, 1500));
 }
 
 FuzzPlayer::Delivery FuzzPlayer::delivery()
@@ -234,27 +250,6 @@ FuzzPlayer::Delivery FuzzPlayer::delivery()
 void FuzzPlayer::stepOnStoryScreen(const std::string& name)
 {
     const bool onward = chance(0.5);
-    if (settings_.endings && chance(0.005)) {
-        if (name == "main" || name == "Tamo") {
-            switch (uniform(0, 2)) {
-                case 0:
-                    keyEvent(key::Delete, shift::None);
-                    return;
-                case 1:
-                    menuEvent(name, "Game", "Exit");
-                    return;
-                default:
-                    closeEvent();
-                    return;
-            }
-        }
-        if (name == "char" && chance(0.5)) {
-            menuEvent(name, "Game", "Exit");
-            return;
-        }
-        closeEvent();
-        return;
-    }
     if (name == "main") {
         if (onward) {
             switch (uniform(0, 2)) {
@@ -318,9 +313,11 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
 
 void FuzzPlayer::stepOnFight(fight::fight1& f)
 {
-    enum Kind { FightKey, OtherKey, Burst, Click, Pause, StagedWin, Close };
-    const std::array<double, 7> weights{
-        50, 8, 4, 12, 3, settings_.stagedWins ? 0.04 : 0.0, settings_.endings ? 0.02 : 0.0};
+    enum Kind { FightKey, OtherKey, HeldKey, Click, Pause, WinAttempt };
+    const double attempts = settings_.winAttempts ? 0.05 : 0.0;
+    const std::array<double, 6> weights = settings_.machineSpeed
+                                              ? std::array<double, 6>{50, 6, 12, 25, 0, attempts}
+                                              : std::array<double, 6>{50, 8, 4, 12, 3, attempts};
     const auto kind =
         static_cast<Kind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random_));
     switch (kind) {
@@ -338,11 +335,15 @@ void FuzzPlayer::stepOnFight(fight::fight1& f)
             keyEvent(code, state);
             return;
         }
-        case Burst: {
+        case HeldKey: {
             // Mostly the arrows, which a player holds down to walk.
             const std::int16_t code =
                 chance(0.6) ? (chance(0.5) ? key::Left : key::Right) : pick(kFightKeys);
-            burst(code, uniform(4, 25), uniform(30, 45) / 1000.0);
+            if (settings_.machineSpeed) {
+                heldKey(code, uniform(20, 400), std::chrono::milliseconds(uniform(1, 5)));
+            } else {
+                heldKey(code, uniform(4, 25), std::chrono::milliseconds(uniform(30, 45)));
+            }
             return;
         }
         case Click: {
@@ -360,47 +361,60 @@ void FuzzPlayer::stepOnFight(fight::fight1& f)
             return;
         }
         case Pause:
-            pause(uniform(300, 4000) / 1000.0);
+            pause(std::chrono::milliseconds(uniform(300, 4000)));
             return;
-        case StagedWin:
-            stageHeroWin();
-            return;
-        case Close:
-            closeEvent();
+        case WinAttempt:
+            attemptHeroWin(f);
             return;
     }
 }
 
 void FuzzPlayer::stepOnClosing()
 {
-    enum Kind { IdleKey, Pause, Quit, Close };
-    const std::array<double, 4> weights{10, 2, settings_.endings ? 1.5 : 0.0,
-                                        settings_.endings ? 0.3 : 0.0};
-    const auto kind =
-        static_cast<Kind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random_));
-    switch (kind) {
-        case IdleKey:
-            keyEvent(pick(kIdleKeys), shift::None);
-            return;
-        case Pause:
-            pause(uniform(100, 2000) / 1000.0);
-            return;
-        case Quit:
-            switch (uniform(0, 2)) {
-                case 0:
-                    clickEvent("tobe", "Quit");
-                    return;
-                case 1:
-                    keyEvent(key::Return, shift::None);
-                    return;
-                default:
-                    keyEvent(key::Space, shift::None);
-                    return;
-            }
-        case Close:
-            closeEvent();
-            return;
+    if (chance(0.8)) {
+        keyEvent(pick(kIdleKeys), shift::None);
+    } else {
+        pause(std::chrono::milliseconds(uniform(100, 2000)));
     }
+}
+
+// Every way the screen in view offers to end the game.
+void FuzzPlayer::endTheGame(const std::string& screen)
+{
+    if (screen == "main" || screen == "Tamo") {
+        switch (uniform(0, 2)) {
+            case 0:
+                keyEvent(key::Delete, shift::None);
+                return;
+            case 1:
+                menuEvent(screen, "Game", "Exit");
+                return;
+            default:
+                closeEvent();
+                return;
+        }
+    }
+    if (screen == "char" && chance(0.5)) {
+        menuEvent(screen, "Game", "Exit");
+        return;
+    }
+    if (screen == "tobe") {
+        switch (uniform(0, 3)) {
+            case 0:
+                clickEvent(screen, "Quit");
+                return;
+            case 1:
+                keyEvent(key::Return, shift::None);
+                return;
+            case 2:
+                keyEvent(key::Space, shift::None);
+                return;
+            default:
+                closeEvent();
+                return;
+        }
+    }
+    closeEvent();
 }
 
 // ---- Events
@@ -415,11 +429,13 @@ void FuzzPlayer::keyEvent(std::int16_t keyCode, std::int16_t shiftState)
     });
 }
 
-void FuzzPlayer::burst(std::int16_t keyCode, int presses, double interval)
+// A key held down: its repeats come at their times, inside whatever passes play then. A person
+// waits for them; at machine speed the player goes on with other input meanwhile.
+void FuzzPlayer::heldKey(std::int16_t keyCode, int repeats, Nanoseconds interval)
 {
-    const double start = virtualSeconds();
-    const std::string what = "auto-repeat " + keyName(keyCode);
-    for (int i = 0; i < presses; ++i) {
+    const Nanoseconds start = clock_->now();
+    const std::string what = "held " + keyName(keyCode);
+    for (int i = 0; i < repeats; ++i) {
         ++outcome_.events;
         program_->pump().at(start + i * interval, [this, keyCode, what] {
             if (over()) {
@@ -431,7 +447,7 @@ void FuzzPlayer::burst(std::int16_t keyCode, int presses, double interval)
             ran(what);
         });
     }
-    runFor(presses * interval + gap());
+    runFor(settings_.machineSpeed ? gap() : repeats * interval + gap());
 }
 
 void FuzzPlayer::clickEvent(const std::string& screen, const std::string& button)
@@ -471,37 +487,91 @@ void FuzzPlayer::closeEvent()
     });
 }
 
-// What the end of a hit pass does when the count on the opponent is exactly ten.
-void FuzzPlayer::stageHeroWin()
+void FuzzPlayer::clickAtTopLevel(const toolkit::CommandButton& button)
 {
-    deliver("hero win", [this] {
-        fight::fight1* f = fight();
-        if (f == nullptr || !f->Game.isEnabled()) {
+    if (!over() && button.isVisible()) {
+        input::click(button);
+        ran("click " + button.caption());
+    }
+}
+
+void FuzzPlayer::pollUntil(std::function<bool()> condition, Nanoseconds patience,
+                           std::function<void()> then)
+{
+    const Nanoseconds giveUpAt = clock_->now() + patience;
+    program_->pump().at(clock_->now() + 1ms, [this, condition = std::move(condition), giveUpAt,
+                                              then = std::move(then)]() mutable {
+        if (over()) {
             return;
         }
-        f->OpponentHits = 10;
-        f->Image17.hide();
-        f->Game.setEnabled(false);
-        f->Label1.show();
-        if (f->Image27.isVisible()) {
-            f->Label4.show();
+        if (condition()) {
+            then();
+        } else if (clock_->now() < giveUpAt) {
+            pollUntil(std::move(condition), giveUpAt - clock_->now(), std::move(then));
         }
-        f->walk.setEnabled(false);
     });
 }
 
-void FuzzPlayer::pause(double seconds)
+// The one way the hero wins: every tick of the hit timer during a landed hit's four hurt frames
+// counts, so a punch alone takes the count far past ten. Restart and START between the eighth
+// and the ninth further tick leave exactly the last ten to count. The punch lands while the
+// opponent is in the middle of a step, so its next step cannot nest inside the hurt frames and
+// make them longer.
+void FuzzPlayer::attemptHeroWin(fight::fight1& f)
+{
+    if (f.Label1.isVisible()) {
+        return;  // won already
+    }
+    ++outcome_.events;
+    ++outcome_.winAttempts;
+    ran("win attempt");
+    // Whatever the last match left armed plays out, then both fighters start afresh.
+    clickAtTopLevel(f.Command2);
+    clickAtTopLevel(f.Command1);
+    runFor(2s);
+    clickAtTopLevel(f.Command2);
+    runFor(1s);
+    clickAtTopLevel(f.Command1);
+    constexpr float kPunchReach = 250 + 900;
+    pollUntil(
+        [&f] {
+            return f.walkBusy.isSet() && f.Player[1].left() + kPunchReach > f.Player[0].left();
+        },
+        15s,
+        [this, &f] {
+            input::press(f, key::Space);
+            ran("press space");
+            pollUntil([&f] { return f.Hit1Busy.isSet(); }, 1s,
+                      [this, &f] {
+                          const Nanoseconds hurtFramesBegan = clock_->now() - 1ms;
+                          program_->pump().at(hurtFramesBegan + 180ms, [this, &f] {
+                              input::click(f.Command2);
+                              ran("click Restart");
+                          });
+                          program_->pump().at(hurtFramesBegan + 185ms, [this, &f] {
+                              input::click(f.Command1);
+                              ran("click START");
+                          });
+                      });
+        });
+    runFor(20s);
+    if (f.Label1.isVisible()) {
+        ++outcome_.wins;
+    }
+}
+
+void FuzzPlayer::pause(Nanoseconds length)
 {
     ++outcome_.events;
-    ran("pause " + std::to_string(static_cast<int>(seconds * 1000)) + " ms");
-    runFor(seconds);
+    ran("pause " + std::to_string(length / 1ms) + " ms");
+    runFor(length);
 }
 
 void FuzzPlayer::deliver(const std::string& what, const std::function<void()>& input)
 {
     ++outcome_.events;
     const Delivery when = delivery();
-    const double after = gap();
+    const Nanoseconds after = gap();
     const auto run = [this, what, input] {
         if (over()) {
             return;  // after the end, or once something broke, nothing more is delivered
@@ -513,19 +583,27 @@ void FuzzPlayer::deliver(const std::string& what, const std::function<void()>& i
         run();
         runFor(after);
     } else {
-        const double offset = std::uniform_real_distribution<double>(0.0, after)(random_);
-        program_->pump().at(virtualSeconds() + offset, run);
-        runFor(after + 0.001);
+        const int afterMicroseconds = static_cast<int>(after / 1us);
+        const auto offset =
+            std::chrono::microseconds(uniform(0, std::max(0, afterMicroseconds - 1)));
+        program_->pump().at(clock_->now() + offset, run);
+        runFor(after + 1ms);
     }
 }
 
 void FuzzPlayer::ran(const std::string& what)
 {
+    const long long milliseconds = playingTime() / 1ms;
     char stamp[48];
-    std::snprintf(stamp, sizeof stamp, "%10.3f s, depth %2d: ", virtualSeconds(),
-                  program_->pump().depth());
+    std::snprintf(stamp, sizeof stamp, "%7lld.%03lld s, depth %2d: ", milliseconds / 1000,
+                  milliseconds % 1000, program_->pump().depth());
     std::string line = stamp + what;
     outcome_.trace = mix(outcome_.trace, line);
+    if (settings_.keepObservations) {
+        outcome_.observations.push_back(
+            {playingTime(), "depth " + std::to_string(program_->pump().depth()) + ": " + what
+                                + " | " + stateOfTheGame()});
+    }
     recent_.push_back(std::move(line));
     if (recent_.size() > kRecentEvents) {
         recent_.pop_front();
@@ -533,10 +611,10 @@ void FuzzPlayer::ran(const std::string& what)
     check();
 }
 
-void FuzzPlayer::runFor(double seconds)
+void FuzzPlayer::runFor(Nanoseconds length)
 {
-    if (seconds > 0) {
-        program_->pump().runFor(seconds);
+    if (length > 0ns) {
+        program_->pump().runFor(length);
     }
     check();
 }
@@ -548,6 +626,44 @@ std::string FuzzPlayer::recentEvents() const
         text += line + "\n";
     }
     return text;
+}
+
+// Everything a player can see of the game, and what the fight keeps behind it.
+std::string FuzzPlayer::stateOfTheGame() const
+{
+    std::string state = visibleScreenName();
+    const fight::fight1* f = fight();
+    if (f == nullptr) {
+        return state;
+    }
+    const auto place = [](const toolkit::ImageBox& fighter) {
+        return std::to_string(fighter.left()) + "," + std::to_string(fighter.top()) + ","
+               + std::to_string(fighter.width());
+    };
+    const auto bits = [](std::initializer_list<bool> values) {
+        std::string text;
+        for (const bool value : values) {
+            text += value ? '1' : '0';
+        }
+        return text;
+    };
+    state += " hero " + place(f->Player[0]) + " opponent " + place(f->Player[1]);
+    state += " hits " + std::to_string(f->OpponentHits) + "/" + std::to_string(f->HeroHits);
+    state += " armed "
+             + bits({f->walk.isEnabled(), f->hitt.isEnabled(), f->compunch.isEnabled(),
+                     f->kick22.isEnabled(), f->Hit1.isEnabled(), f->Kick.isEnabled(),
+                     f->Block.isEnabled(), f->Space.isEnabled(), f->Duck.isEnabled(),
+                     f->Y.isEnabled(), f->Game.isEnabled(), f->X.isEnabled()});
+    state += " busy "
+             + bits({f->walkBusy.isSet(), f->hittBusy.isSet(), f->compunchBusy.isSet(),
+                     f->kick22Busy.isSet(), f->Hit1Busy.isSet(), f->KickBusy.isSet(),
+                     f->BlockBusy.isSet(), f->SpaceBusy.isSet(), f->DuckBusy.isSet(),
+                     f->YBusy.isSet(), f->XBusy.isSet()});
+    state += " shown "
+             + bits({f->Command1.isVisible(), f->Command2.isVisible(), f->Command3.isVisible(),
+                     f->Label1.isVisible(), f->Label2.isVisible(), f->Label4.isVisible(),
+                     f->Label5.isVisible(), f->fireball.isVisible()});
+    return state;
 }
 
 // ---- What must always hold
@@ -601,7 +717,7 @@ std::string FuzzPlayer::brokenInvariant() const
     } else if (visible.size() != 1) {
         return "screens in view: [" + names + "], not exactly one";
     }
-    if (program_->pump().deepest() > settings_.deepestAllowed) {
+    if (program_->pump().deepest() > program_->pump().nestingLimit()) {
         return "pumps nested " + std::to_string(program_->pump().deepest()) + " deep";
     }
     const fight::fight1* f = fight();

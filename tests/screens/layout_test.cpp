@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 using namespace toolkit;
 namespace input = toolkit::testing;
@@ -29,7 +33,7 @@ protected:
     {
         auto& screen = dynamic_cast<ScreenType&>(program.screens().show(name));
         input::activate(screen);
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
         return screen;
     }
 
@@ -174,7 +178,7 @@ TEST(StoryScreen, enterAndSpaceDoNothingOnAFreshScreen)
             Screen& screen = program.screens().show(name);
             input::activate(screen);
             input::press(screen, keyCode);
-            program.pump().runFor(0.01);
+            program.pump().runFor(10ms);
             EXPECT_EQ(program.screens().visible(), std::vector<std::string>{name}) << name;
             EXPECT_FALSE(program.hasEnded()) << name;
         }

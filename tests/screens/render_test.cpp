@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 using namespace toolkit;
 using toolkit::testing::Grab;
@@ -37,7 +41,7 @@ protected:
     ScreenType& show(const std::string& name)
     {
         auto& screen = dynamic_cast<ScreenType&>(program.screens().show(name));
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
         return screen;
     }
 
@@ -126,11 +130,11 @@ TEST_F(StoryRendering, enlargingAWindowUncoversPlainBackgroundAndMovesNothing)
          {Case{"main", kButtonFace}, Case{"char", kButtonFace}, Case{"Tamo", kButtonFace},
           Case{"Surprise", kButtonFace}, Case{"tobe", kButtonFace}, Case{"fight1", Rgb{0, 0, 0}}}) {
         Screen& screen = program.screens().show(c.screen);
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
         const auto size = toolkit::testing::clientSize(screen);
         const Grab before(screen);
         toolkit::testing::resizeClientArea(screen, {size.width + 100, size.height + 80});
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
         const Grab after(screen);
         ASSERT_EQ(after.width(), size.width + 100) << c.screen;
         int moved = 0;

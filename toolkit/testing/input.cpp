@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 namespace toolkit::testing {
 
 namespace {
@@ -19,7 +21,9 @@ void activate(Screen& screen)
 {
     Screen::Window& window = screen.window();
     window.activateWindow();
-    (void)QTest::qWaitForWindowActive(&window);
+    if (!QTest::qWaitForWindowActive(&window)) {
+        ADD_FAILURE() << "the window \"" << screen.caption() << "\" never became active";
+    }
 }
 
 void press(Screen& screen, std::int16_t keyCode, std::int16_t shiftState)
@@ -43,6 +47,8 @@ bool hasFocus(const Control& control)
     QWidget* widget = widgetOf(control);
     return widget->window()->focusWidget() == widget;
 }
+
+void focus(const Control& control) { widgetOf(control)->setFocus(Qt::TabFocusReason); }
 
 struct Grab::Image {
     QImage image;
@@ -120,7 +126,8 @@ std::string menuBar(const Screen& screen)
 
 void choose(Screen& screen, const std::string& menu, const std::string& item)
 {
-    for (QAction* menuAction : menuBarOf(screen)->actions()) {
+    const QMenuBar* bar = menuBarOf(screen);
+    for (const QAction* menuAction : bar != nullptr ? bar->actions() : QList<QAction*>()) {
         if (menuAction->text().toStdString() != menu) {
             continue;
         }
@@ -131,6 +138,7 @@ void choose(Screen& screen, const std::string& menu, const std::string& item)
             }
         }
     }
+    ADD_FAILURE() << "\"" << screen.caption() << "\" has no menu item " << menu << " > " << item;
 }
 
 }  // namespace toolkit::testing
