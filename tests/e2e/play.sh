@@ -316,6 +316,17 @@ walk_and_fight() {
         sleep 0.1
     done
 
+    step "watching the opponent walk up with no key pressed"
+    # The arena's inside: the opponent starts at its left, 8 pixels in, and walks 12 pixels
+    # in each 0.4 s approach.
+    local arena_before arena_after
+    arena_before=$(region_print "$fight" 2 2 389 197)
+    deadline=$((SECONDS + WAIT_SECONDS))
+    while arena_after=$(region_print "$fight" 2 2 389 197) && [[ $arena_after == "$arena_before" ]]; do
+        ((SECONDS < deadline)) || fail "nothing moved in the arena ${WAIT_SECONDS}s after START"
+        sleep 0.2
+    done
+
     step "playing the match"
     local keys=(Left Left Left space b v Up Down Right n space Left v)
     local key
