@@ -451,36 +451,6 @@ TEST_F(Scoring, bothBannersWhenTheOtherSideEndsTheMatchInsideAHitPass)
     EXPECT_TRUE(f.Command2.isVisible());
 }
 
-TEST_F(Scoring, countersStopAtTheirLargestValueInsteadOfWrapping)
-{
-    struct Row {
-        const char* name;
-        std::int16_t before;
-        bool onOpponent;
-        bool byStrikes;
-    };
-    auto& f = fight;
-    for (const Row& row : {Row{"Hit1", 32767, true, false}, Row{"hitt", 32767, false, false},
-                           Row{"two fireball strikes", 32765, true, true}}) {
-        startMatchQuietly();
-        hero().setLeft(2000);
-        opponent().setLeft(1000);
-        std::int16_t& counter = row.onOpponent ? f.OpponentHits : f.HeroHits;
-        counter = row.before;
-        if (row.byStrikes) {
-            press(key::N);
-            press(key::N);
-        } else {
-            (row.onOpponent ? f.Hit1 : f.hitt).setEnabled(true);
-            runFor(1s);
-        }
-        EXPECT_EQ(counter, 32767) << row.name;
-        EXPECT_TRUE(f.Game.isEnabled()) << row.name;
-        f.Command2_Click();
-        disarmAllButGame();
-    }
-}
-
 // ---------------------------------------------------------------- whole matches
 
 using Match = FightTest;

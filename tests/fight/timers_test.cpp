@@ -159,17 +159,4 @@ TEST_F(TimerBank, aSecondPressDuringAPassPlaysNoSecondPass)
     EXPECT_EQ(hero().picture(), fight.Image1.picture());
 }
 
-TEST(HitCounters, stopAtTheLargestValueTheyHold)
-{
-    struct Case {
-        std::int16_t counter;
-        int hits;
-        std::int16_t expected;
-    };
-    for (const Case& c : {Case{0, 1, 1}, Case{9, 5, 14}, Case{32766, 1, 32767},
-                          Case{32765, 5, 32767}, Case{32767, 1, 32767}}) {
-        EXPECT_EQ(fight::addHits(c.counter, c.hits), c.expected) << c.counter << "+" << c.hits;
-    }
-}
-
 }  // namespace

@@ -323,6 +323,7 @@ TEST(HitCounters, longRunsOfHitTicksStopAt32767AndNeverWrap)
             ASSERT_EQ(counter, 32767) << row.name;
         }
         EXPECT_EQ(f.Hit1Busy.value() | f.hittBusy.value(), 0) << row.name;
+        EXPECT_TRUE(f.Game.isEnabled()) << row.name << ": a counter past 10 ends nothing";
         f.Command2_Click();
         EXPECT_EQ(counter, 0) << row.name;
         EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight1"}) << row.name;
