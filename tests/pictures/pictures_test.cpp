@@ -213,6 +213,25 @@ std::map<QRgb, int> colourCounts(const QImage& image)
     return counts;
 }
 
+// The colours of a fight frame's figure inside its silhouette: pixels on its edge carry the
+// outline every fighter has and are left out.
+std::map<QRgb, int> colourCountsWithin(const QImage& frame)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 1; y + 1 < frame.height(); ++y) {
+        for (int x = 1; x + 1 < frame.width(); ++x) {
+            const bool inside = frame.pixel(x, y) != kBlack && frame.pixel(x - 1, y) != kBlack
+                                && frame.pixel(x + 1, y) != kBlack
+                                && frame.pixel(x, y - 1) != kBlack
+                                && frame.pixel(x, y + 1) != kBlack;
+            if (inside) {
+                ++counts[frame.pixel(x, y)];
+            }
+        }
+    }
+    return counts;
+}
+
 QRgb commonest(const std::map<QRgb, int>& counts)
 {
     return std::max_element(counts.begin(), counts.end(),
@@ -220,14 +239,17 @@ QRgb commonest(const std::map<QRgb, int>& counts)
         ->first;
 }
 
+std::string name(QRgb colour) { return QColor(colour).name().toStdString(); }
+
 // One character, one palette: the fight paints Korvax only with colours his portrait shows, and
-// the colour that covers most of him (his armour) is the one that covers most of the portrait.
+// the colour that covers most of the portrait (his armour) covers most of him in the fight too.
 TEST(Korvax, isPaintedForTheFightWithThePortraitsColours)
 {
     const QImage portrait(QStringLiteral(":/assets/story/korvax_portrait.gif"));
     ASSERT_FALSE(portrait.isNull());
     const std::map<QRgb, int> portraitColours = colourCounts(portrait);
     std::map<QRgb, int> fightColours;
+    std::map<QRgb, int> fightColoursWithin;
     for (const char* file : {"korvax_idle.bmp", "korvax_step.bmp", "korvax_kick.bmp",
                              "korvax_punch.bmp", "korvax_hurt.bmp"}) {
         const QImage picture = frame(file);
@@ -237,15 +259,17 @@ TEST(Korvax, isPaintedForTheFightWithThePortraitsColours)
                 fightColours[colour] += count;
             }
         }
+        for (const auto& [colour, count] : colourCountsWithin(picture)) {
+            fightColoursWithin[colour] += count;
+        }
     }
-    ASSERT_FALSE(fightColours.empty());
     for (const auto& [colour, count] : fightColours) {
         EXPECT_TRUE(portraitColours.contains(colour))
-            << QColor(colour).name().toStdString() << " (" << count
-            << " pixels) is not a colour of the portrait";
+            << name(colour) << " (" << count << " pixels) is not a colour of the portrait";
     }
-    EXPECT_EQ(QColor(commonest(fightColours)).name().toStdString(),
-              QColor(commonest(portraitColours)).name().toStdString());
+    ASSERT_FALSE(fightColours.empty());
+    EXPECT_EQ(name(commonest(fightColoursWithin)), name(commonest(portraitColours)))
+        << "his armour in the fight is not the portrait's";
 }
 
 }  // namespace
