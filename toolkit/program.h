@@ -66,6 +66,7 @@ public:
 
     [[nodiscard]] EventPump& pump() { return pump_; }
     [[nodiscard]] Screens& screens() { return screens_; }
+    [[nodiscard]] const Screens& screens() const { return screens_; }
 
     // Ends the program at once: every screen closes and no further event runs.
     void end();

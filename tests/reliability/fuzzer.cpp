@@ -1,5 +1,7 @@
 #include "fuzzer.h"
 
+#include "observe.h"
+
 #include "app/flow.h"
 #include "fight/screen.h"
 #include "screens/char.h"
@@ -47,17 +49,7 @@ constexpr std::array<std::int16_t, 12> kStoryKeys{key::A,   key::Z,      '1',   
                                                   key::F1,  key::Left,   key::Right, key::Down,
                                                   key::Tab, key::Return, key::Space, key::N};
 
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
-constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 constexpr std::size_t kRecentEvents = 40;
-
-std::uint64_t mix(std::uint64_t hash, const std::string& text)
-{
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
-    }
-    return hash;
-}
 
 // The buttons of a screen, in its focus order.
 std::vector<const toolkit::CommandButton*> buttonsOf(toolkit::Screen& screen,
@@ -157,7 +149,7 @@ FuzzPlayer::FuzzPlayer(const FuzzSettings& settings)
     if (settings_.endings) {
         endAtEvent_ = uniform(1, static_cast<int>(settings_.endingWithin));
     }
-    outcome_.trace = mix(kFnvOffset, std::to_string(settings.seed));
+    outcome_.trace = mix(kEmptyDigest, std::to_string(settings.seed));
     app::defineScreens(*program_);
     app::start(*program_);
     if (settings_.idleAtStart > 0ns) {
@@ -602,7 +594,7 @@ void FuzzPlayer::ran(const std::string& what)
     if (settings_.keepObservations) {
         outcome_.observations.push_back(
             {playingTime(), "depth " + std::to_string(program_->pump().depth()) + ": " + what
-                                + " | " + stateOfTheGame()});
+                                + " | " + observableState(*program_)});
     }
     recent_.push_back(std::move(line));
     if (recent_.size() > kRecentEvents) {
@@ -626,44 +618,6 @@ std::string FuzzPlayer::recentEvents() const
         text += line + "\n";
     }
     return text;
-}
-
-// Everything a player can see of the game, and what the fight keeps behind it.
-std::string FuzzPlayer::stateOfTheGame() const
-{
-    std::string state = visibleScreenName();
-    const fight::fight1* f = fight();
-    if (f == nullptr) {
-        return state;
-    }
-    const auto place = [](const toolkit::ImageBox& fighter) {
-        return std::to_string(fighter.left()) + "," + std::to_string(fighter.top()) + ","
-               + std::to_string(fighter.width());
-    };
-    const auto bits = [](std::initializer_list<bool> values) {
-        std::string text;
-        for (const bool value : values) {
-            text += value ? '1' : '0';
-        }
-        return text;
-    };
-    state += " hero " + place(f->Player[0]) + " opponent " + place(f->Player[1]);
-    state += " hits " + std::to_string(f->OpponentHits) + "/" + std::to_string(f->HeroHits);
-    state += " armed "
-             + bits({f->walk.isEnabled(), f->hitt.isEnabled(), f->compunch.isEnabled(),
-                     f->kick22.isEnabled(), f->Hit1.isEnabled(), f->Kick.isEnabled(),
-                     f->Block.isEnabled(), f->Space.isEnabled(), f->Duck.isEnabled(),
-                     f->Y.isEnabled(), f->Game.isEnabled(), f->X.isEnabled()});
-    state += " busy "
-             + bits({f->walkBusy.isSet(), f->hittBusy.isSet(), f->compunchBusy.isSet(),
-                     f->kick22Busy.isSet(), f->Hit1Busy.isSet(), f->KickBusy.isSet(),
-                     f->BlockBusy.isSet(), f->SpaceBusy.isSet(), f->DuckBusy.isSet(),
-                     f->YBusy.isSet(), f->XBusy.isSet()});
-    state += " shown "
-             + bits({f->Command1.isVisible(), f->Command2.isVisible(), f->Command3.isVisible(),
-                     f->Label1.isVisible(), f->Label2.isVisible(), f->Label4.isVisible(),
-                     f->Label5.isVisible(), f->fireball.isVisible()});
-    return state;
 }
 
 // ---- What must always hold

@@ -139,7 +139,6 @@ private:
 
     [[nodiscard]] toolkit::Screen* visibleScreen() const;
     [[nodiscard]] std::string visibleScreenName() const;
-    [[nodiscard]] std::string stateOfTheGame() const;
     [[nodiscard]] toolkit::Nanoseconds gap();
     [[nodiscard]] Delivery delivery();
     [[nodiscard]] bool chance(double probability);
