@@ -1,11 +1,12 @@
 #include "app/flow.h"
 
 #include "fight/screen.h"
-#include "screens/char.h"
-#include "screens/main.h"
-#include "screens/surprise.h"
-#include "screens/tamo.h"
-#include "screens/tobe.h"
+#include "screens/briefing.h"
+#include "screens/challenge.h"
+#include "screens/closing.h"
+#include "screens/selection.h"
+#include "screens/title.h"
+#include "toolkit/picture.h"
 #include "toolkit/program.h"
 
 #include <memory>
@@ -23,15 +24,26 @@ toolkit::Screens::Factory factory()
 void defineScreens(toolkit::Program& program)
 {
     program.screens().defineInOrder({
-        {"main", factory<screens::main_>()},
-        {"char", factory<screens::char_>()},
-        {"Tamo", factory<screens::Tamo>()},
-        {"Surprise", factory<screens::Surprise>()},
-        {"fight1", factory<fight::fight1>()},
-        {"tobe", factory<screens::tobe>()},
+        {"title", factory<screens::TitleScreen>()},
+        {"selection", factory<screens::SelectionScreen>()},
+        {"briefing", factory<screens::BriefingScreen>()},
+        {"challenge", factory<screens::ChallengeScreen>()},
+        {"fight", factory<fight::FightScreen>()},
+        {"closing", factory<screens::ClosingScreen>()},
     });
 }
 
 void start(toolkit::Program& program) { program.screens().showFirst(); }
+
+std::vector<std::string> missingPictures(std::span<const char* const> names)
+{
+    std::vector<std::string> missing;
+    for (const char* name : names) {
+        if (toolkit::Picture::fromAsset(name).isNull()) {
+            missing.emplace_back(name);
+        }
+    }
+    return missing;
+}
 
 }  // namespace app

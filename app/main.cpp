@@ -1,4 +1,5 @@
 #include "app/flow.h"
+#include "assets/pictures.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/window_system.h"
@@ -13,6 +14,11 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     toolkit::WindowSystem windowSystem(argc, argv);
+    if (const auto missing = app::missingPictures(pictures::kAll); !missing.empty()) {
+        std::fprintf(stderr, "skylantern: a picture of the game is missing: %s\n",
+                     missing.front().c_str());
+        return EXIT_FAILURE;
+    }
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock);
     app::defineScreens(program);

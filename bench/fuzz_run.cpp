@@ -95,8 +95,8 @@ int main(int argc, char** argv)
     long winAttempts = 0;
     int deepest = 0;
     std::vector<double> gameMinutes;  // virtual time each game lasted
-    std::int16_t mostOpponentHits = 0;
-    std::int16_t mostHeroHits = 0;
+    std::int16_t mostHitsOnOpponent = 0;
+    std::int16_t mostHitsOnHero = 0;
     double nextReport = 10;
     constexpr long kChunk = 500;
 
@@ -128,8 +128,8 @@ int main(int argc, char** argv)
         winAttempts += run.winAttempts;
         deepest = std::max(deepest, run.deepest);
         gameMinutes.push_back(std::chrono::duration<double>(player.playingTime()).count() / 60);
-        mostOpponentHits = std::max(mostOpponentHits, run.mostOpponentHits);
-        mostHeroHits = std::max(mostHeroHits, run.mostHeroHits);
+        mostHitsOnOpponent = std::max(mostHitsOnOpponent, run.mostHitsOnOpponent);
+        mostHitsOnHero = std::max(mostHitsOnHero, run.mostHitsOnHero);
         if (!run.failure.empty()) {
             std::printf("FAILED: seed %u, after %ld events of it: %s\nThe last events:\n%s", seed,
                         run.events, run.failure.c_str(), player.recentEvents().c_str());
@@ -157,8 +157,8 @@ int main(int argc, char** argv)
     std::printf("hero wins        %ld in %ld attempts at the winning trick\n", wins, winAttempts);
     std::printf("closing screen   %ld games\n", closings);
     std::printf("game ended       %ld games (the rest played all their events)\n", ends);
-    std::printf("most hits        %d on the opponent, %d on the hero\n", mostOpponentHits,
-                mostHeroHits);
+    std::printf("most hits        %d on the opponent, %d on the hero\n", mostHitsOnOpponent,
+                mostHitsOnHero);
     std::printf("no broken rule\n");
     return EXIT_SUCCESS;
 }

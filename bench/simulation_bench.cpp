@@ -54,7 +54,7 @@ struct Run {
 };
 
 // A key press and release through the window system's input path, as the tests press keys.
-void press(fight::fight1& fight, int qtKey)
+void press(fight::FightScreen& fight, int qtKey)
 {
     QWindow* window = fight.window().windowHandle();
     qt_handleKeyEvent(window, QEvent::KeyPress, qtKey, Qt::NoModifier);
@@ -63,13 +63,13 @@ void press(fight::fight1& fight, int qtKey)
 
 // The fight screen in a fresh program in virtual time; `script` schedules the inputs and
 // returns the time to run to.
-Run playFight(const std::function<double(toolkit::Program&, fight::fight1&)>& script,
-              const std::function<std::string(fight::fight1&)>& outcome)
+Run playFight(const std::function<double(toolkit::Program&, fight::FightScreen&)>& script,
+              const std::function<std::string(fight::FightScreen&)>& outcome)
 {
     toolkit::VirtualClock clock;
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     fight.window().activateWindow();
     QApplication::processEvents();
     bench::RepaintCounter repaints(&fight.window());
@@ -91,17 +91,17 @@ Run playFight(const std::function<double(toolkit::Program&, fight::fight1&)>& sc
 Run opponentWins()
 {
     return playFight(
-        [](toolkit::Program& program, fight::fight1& fight) {
-            fight.Command1_Click();  // START
+        [](toolkit::Program& program, fight::FightScreen& fight) {
+            fight.startMatch();  // START
             for (const double at : {10.0, 10.5, 11.0}) {
                 program.pump().at(bench::fromSeconds(at), [&fight] { press(fight, Qt::Key_B); });
             }
             return 12.0;
         },
-        [](fight::fight1& fight) {
-            return "hits on the hero " + std::to_string(fight.HeroHits) + ", on the opponent "
-                   + std::to_string(fight.OpponentHits)
-                   + (fight.Label2.isVisible() ? ", the opponent wins" : ", no winner");
+        [](fight::FightScreen& fight) {
+            return "hits on the hero " + std::to_string(fight.hitsOnHero) + ", on the opponent "
+                   + std::to_string(fight.hitsOnOpponent)
+                   + (fight.opponentWinsBanner.isVisible() ? ", the opponent wins" : ", no winner");
         });
 }
 
@@ -109,10 +109,10 @@ Run opponentWins()
 // to the screen: the pump has only a few inputs scheduled at any time.
 class RandomPlayer {
 public:
-    RandomPlayer(toolkit::Program& program, fight::fight1& fight, double until)
+    RandomPlayer(toolkit::Program& program, fight::FightScreen& fight, double until)
         : program_(program), fight_(fight), until_(bench::fromSeconds(until))
     {
-        fight_.Command1_Click();  // START
+        fight_.startMatch();  // START
         matches_ = 1;
         program_.pump().at(bench::fromSeconds(0.5), [this] { pressAKey(); });
         program_.pump().at(bench::fromSeconds(0.25), [this] { restartAnEndedMatch(); });
@@ -132,9 +132,9 @@ private:
     }
     void restartAnEndedMatch()
     {
-        if (!fight_.Game.isEnabled()) {
-            fight_.Command2_Click();  // Restart
-            fight_.Command1_Click();  // START
+        if (!fight_.matchTimer.isEnabled()) {
+            fight_.restartMatch();  // Restart
+            fight_.startMatch();    // START
             ++matches_;
         }
         const toolkit::Nanoseconds next = program_.pump().now() + bench::fromSeconds(0.25);
@@ -144,7 +144,7 @@ private:
     }
 
     toolkit::Program& program_;
-    fight::fight1& fight_;
+    fight::FightScreen& fight_;
     toolkit::Nanoseconds until_;
     int matches_ = 0;
     std::mt19937 random_{20240611};
@@ -158,19 +158,20 @@ Run randomKeys()
 {
     std::unique_ptr<RandomPlayer> player;
     return playFight(
-        [&player](toolkit::Program& program, fight::fight1& fight) {
+        [&player](toolkit::Program& program, fight::FightScreen& fight) {
             player = std::make_unique<RandomPlayer>(program, fight, kRandomMatchSeconds);
             return kRandomMatchSeconds;
         },
-        [&player](fight::fight1& /*fight*/) {
+        [&player](fight::FightScreen& /*fight*/) {
             return std::to_string(player->matches()) + " matches started";
         });
 }
 
 Run idleScreen()
 {
-    return playFight([](toolkit::Program& /*program*/, fight::fight1& /*fight*/) { return 60.0; },
-                     [](fight::fight1& /*fight*/) { return std::string("no match"); });
+    return playFight(
+        [](toolkit::Program& /*program*/, fight::FightScreen& /*fight*/) { return 60.0; },
+        [](fight::FightScreen& /*fight*/) { return std::string("no match"); });
 }
 
 Run barePump()

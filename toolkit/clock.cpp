@@ -1,7 +1,5 @@
 #include "toolkit/clock.h"
 
-#include <ctime>
-
 namespace toolkit {
 
 MonotonicClock::MonotonicClock() : start_(std::chrono::steady_clock::now()) {}
@@ -20,14 +18,6 @@ void VirtualClock::skipTowards(Nanoseconds until)
     if (quantaToReach > 1) {
         now_ += (quantaToReach - 1) * quantum_;
     }
-}
-
-float secondsSinceMidnight()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
 }  // namespace toolkit

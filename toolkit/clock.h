@@ -49,8 +49,4 @@ private:
     Nanoseconds now_{0};
 };
 
-// Seconds since local midnight, single precision, the toolkit's classic clock. Nothing in the
-// game waits on it: it jumps back to 0 at midnight.
-[[nodiscard]] float secondsSinceMidnight();
-
 }  // namespace toolkit

@@ -27,8 +27,8 @@ class FightTest : public ::testing::Test {
 protected:
     FightTest() { toolkit::testing::activate(fight); }
 
-    toolkit::ImageBox& hero() { return fight.Player[0]; }
-    toolkit::ImageBox& opponent() { return fight.Player[1]; }
+    toolkit::ImageBox& hero() { return fight.hero; }
+    toolkit::ImageBox& opponent() { return fight.opponent; }
 
     // Virtual time since the fight screen was created.
     [[nodiscard]] toolkit::Nanoseconds now() const { return clock.now(); }
@@ -65,51 +65,42 @@ protected:
         toolkit::testing::Grab(screen).save(std::string(SKYLANTERN_ARTIFACTS_DIR) + "/" + name);
     }
 
-    // START, with every timer it arms but `Game` disarmed again, so a test can arm exactly
+    // START, with the opponent's walk that it arms disarmed again, so a test can arm exactly
     // what it wants and still have the match running.
     void startMatchQuietly()
     {
-        fight.Command1_Click();
-        fight.walk.setEnabled(false);
+        fight.startMatch();
+        fight.opponentWalkTimer.setEnabled(false);
     }
 
-    // The twelve timers of the bank, by name.
-    std::vector<std::pair<std::string, toolkit::Timer*>> timerBank()
-    {
-        auto& f = fight;
-        return {{"walk", &f.walk},     {"hitt", &f.hitt},   {"compunch", &f.compunch},
-                {"kick22", &f.kick22}, {"Hit1", &f.Hit1},   {"Kick", &f.Kick},
-                {"Block", &f.Block},   {"Space", &f.Space}, {"Duck", &f.Duck},
-                {"Y", &f.Y},           {"Game", &f.Game},   {"X", &f.X}};
-    }
     [[nodiscard]] std::set<std::string> armedTimers()
     {
         std::set<std::string> armed;
-        for (const auto& [name, timer] : timerBank()) {
-            if (timer->isEnabled()) {
-                armed.insert(name);
+        for (const auto& banked : fight.timerBank()) {
+            if (banked.timer.isEnabled()) {
+                armed.insert(banked.name);
             }
         }
         return armed;
     }
-    // Disarms every timer but Game, so that the next row of a table starts from rest.
-    void disarmAllButGame()
+    // Disarms every timer but the match's, so that the next row of a table starts from rest.
+    void disarmAllButTheMatch()
     {
-        for (const auto& [name, timer] : timerBank()) {
-            if (timer != &fight.Game) {
-                timer->setEnabled(false);
+        for (const auto& banked : fight.timerBank()) {
+            if (&banked.timer != &fight.matchTimer) {
+                banked.timer.setEnabled(false);
             }
         }
     }
 
     toolkit::VirtualClock clock;
     toolkit::Program program{clock, [] {}};
-    fight::fight1& fight{createFight()};
+    fight::FightScreen& fight{createFight()};
 
 private:
-    fight::fight1& createFight()
+    fight::FightScreen& createFight()
     {
         app::defineScreens(program);
-        return dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+        return dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     }
 };

@@ -37,12 +37,12 @@ TEST(RealTime, afterStartTheOpponentWalksUpOnTheRealClock)
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock, [] { QCoreApplication::quit(); });
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     toolkit::testing::activate(fight);
-    toolkit::testing::click(fight.Command1);
+    toolkit::testing::click(fight.startButton);
     toolkit::Twips opponentAfter = 0;
     QTimer::singleShot(2500ms, [&] {
-        opponentAfter = fight.Player[1].left();
+        opponentAfter = fight.opponent.left();
         program.end();
     });
     EXPECT_EQ(program.run(), 0);

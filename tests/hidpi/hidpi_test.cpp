@@ -27,7 +27,7 @@ TEST(DoubleScaleScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlac
     VirtualClock clock;
     Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     program.pump().runFor(10ms);
 
     EXPECT_EQ(input::clientSize(fight), (input::Size{393, 250})) << "in logical pixels";

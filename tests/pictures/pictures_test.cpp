@@ -27,7 +27,7 @@ constexpr double kArenaHeight = 2955;
 constexpr double kHeroStartLeft = 4920;
 constexpr double kHeroRestartLeft = 4800;
 constexpr double kHeroTop = 1800;
-constexpr double kWalkStep = 35;
+constexpr double kHeroStep = 35;
 constexpr double kJumpRise = 400;
 constexpr double kDuckDrop = 200;
 constexpr double kPunchLunge = 250;
@@ -66,8 +66,8 @@ struct Shown {
 const Shown kShown[] = {
     {"hero at the start", "hero_stand.bmp", kHeroStartLeft, kHeroTop},
     {"hero idle", "hero_idle.bmp", kHeroRestartLeft, kHeroTop},
-    {"hero walking", "hero_idle.bmp", kHeroRestartLeft - kWalkStep, kHeroTop},
-    {"hero walking, last step", "hero_stand.bmp", kHeroRestartLeft - kWalkStep, kHeroTop},
+    {"hero walking", "hero_idle.bmp", kHeroRestartLeft - kHeroStep, kHeroTop},
+    {"hero walking, last step", "hero_stand.bmp", kHeroRestartLeft - kHeroStep, kHeroTop},
     {"hero jumping", "hero_jump.bmp", kHeroRestartLeft, kHeroTop - kJumpRise, kJumpRise},
     {"hero ducking", "hero_duck.bmp", kHeroStartLeft, kHeroTop + kDuckDrop},
     {"hero punching", "hero_punch.bmp", kHeroStartLeft - kPunchLunge, kHeroTop},

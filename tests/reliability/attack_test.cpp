@@ -44,7 +44,7 @@ TEST(NestingUnderAttack, theMatchGoesOnAtTheLimitForHoursOfPlay)
     toolkit::VirtualClock clock;
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& f = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+    auto& f = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     input::activate(f);
     toolkit::EventPump& pump = program.pump();
     long starts = 0;
@@ -57,13 +57,13 @@ TEST(NestingUnderAttack, theMatchGoesOnAtTheLimitForHoursOfPlay)
     };
     toolkit::Twips opponentAtStart = 0;
     std::function<void()> restartAndStart = [&] {
-        opponentMoves += f.Player[1].left() != opponentAtStart ? 1 : 0;
-        if (f.Command2.isVisible()) {
-            input::click(f.Command2);
+        opponentMoves += f.opponent.left() != opponentAtStart ? 1 : 0;
+        if (f.restartButton.isVisible()) {
+            input::click(f.restartButton);
         }
-        input::click(f.Command1);
+        input::click(f.startButton);
         ++starts;
-        opponentAtStart = f.Player[1].left();
+        opponentAtStart = f.opponent.left();
         if (pump.now() < length) {
             pump.at(pump.now() + kRestartEvery, restartAndStart);
         }

@@ -4,11 +4,11 @@
 #include "app/flow.h"
 #include "fight/screen.h"
 #include "fight/timers.h"
-#include "screens/char.h"
-#include "screens/main.h"
-#include "screens/surprise.h"
-#include "screens/tamo.h"
-#include "screens/tobe.h"
+#include "screens/briefing.h"
+#include "screens/challenge.h"
+#include "screens/closing.h"
+#include "screens/selection.h"
+#include "screens/title.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
@@ -128,10 +128,10 @@ public:
     {
         app::defineScreens(program);
         app::start(program);
-        click(screen<screens::main_>("main").Command1);
-        click(screen<screens::char_>("char").Command1);
-        click(screen<screens::Tamo>("Tamo").Command1);
-        click(screen<screens::Surprise>("Surprise").Command1);
+        click(screen<screens::TitleScreen>("title").enterButton);
+        click(screen<screens::SelectionScreen>("selection").tamoButton);
+        click(screen<screens::BriefingScreen>("briefing").yesButton);
+        click(screen<screens::ChallengeScreen>("challenge").fightButton);
         input::activate(fight());
     }
 
@@ -140,8 +140,8 @@ public:
     {
         return dynamic_cast<ScreenType&>(*program.screens().find(name));
     }
-    fight::fight1& fight() { return screen<fight::fight1>("fight1"); }
-    screens::tobe& closing() { return screen<screens::tobe>("tobe"); }
+    fight::FightScreen& fight() { return screen<fight::FightScreen>("fight"); }
+    screens::ClosingScreen& closing() { return screen<screens::ClosingScreen>("closing"); }
 
     void click(const toolkit::Control& control)
     {
@@ -154,7 +154,7 @@ public:
     // each pass plays inside the one before, with the opponent's answers among them.
     void startNestingPasses()
     {
-        click(fight().Command1);
+        click(fight().startButton);
         for (std::int16_t code : {key::Space, key::Up, key::Down, key::B, key::V, key::Left}) {
             input::press(fight(), code);
         }
@@ -163,8 +163,9 @@ public:
     // and takes no keys, yet its match plays on.
     void armNestingPasses()
     {
-        fight::fight1& f = fight();
-        for (toolkit::Timer* action : {&f.Space, &f.Y, &f.Duck, &f.Block, &f.Kick, &f.X}) {
+        fight::FightScreen& f = fight();
+        for (toolkit::Timer* action : {&f.heroPunchTimer, &f.heroJumpTimer, &f.heroDuckTimer,
+                                       &f.heroBlockTimer, &f.heroKickTimer, &f.heroStepTimer}) {
             action->setEnabled(true);
         }
     }
@@ -202,14 +203,14 @@ const std::vector<Ending>& endingsInsideNestedPasses()
          [](Game& game) {
              game.startNestingPasses();
              game.whenNested(kSeveralDeep, [&game] {
-                 game.fight().Command3.show();  // as the first key after a hero win does
-                 input::click(game.fight().Command3);
+                 game.fight().continueButton.show();  // as the first key after a hero win does
+                 input::click(game.fight().continueButton);
              });
              game.runFor(3s);
-             EXPECT_EQ(game.program.screens().visible(), std::vector<std::string>{"tobe"});
+             EXPECT_EQ(game.program.screens().visible(), std::vector<std::string>{"closing"});
              // The fight, out of view, plays its match on: Quit comes inside its passes.
              game.armNestingPasses();
-             game.whenNested(kSeveralDeep, [&game] { input::click(game.closing().Command1); });
+             game.whenNested(kSeveralDeep, [&game] { input::click(game.closing().quitButton); });
              game.runFor(3s);
          }},
         {"the fight window closed inside nested passes",
@@ -221,8 +222,8 @@ const std::vector<Ending>& endingsInsideNestedPasses()
         {"the closing screen's window closed inside the fight's nested passes",
          [](Game& game) {
              game.startNestingPasses();
-             game.fight().Command3.show();
-             game.click(game.fight().Command3);
+             game.fight().continueButton.show();
+             game.click(game.fight().continueButton);
              game.armNestingPasses();
              game.whenNested(kSeveralDeep, [&game] { input::closeWindow(game.closing()); });
              game.runFor(3s);
@@ -273,27 +274,27 @@ TEST(HitCounters, longRunsOfHitTicksStopAt32767AndNeverWrap)
 {
     struct Row {
         const char* name;
-        std::int16_t fight::fight1::*counter;
+        std::int16_t fight::FightScreen::*counter;
         // One round of hits: a hit pass whose every tick counts, or fireball strikes.
-        std::function<void(fight::fight1&, toolkit::Program&)> round;
+        std::function<void(fight::FightScreen&, toolkit::Program&)> round;
     };
     const std::vector<Row> rows{
-        {"hit passes on the opponent", &fight::fight1::OpponentHits,
-         [](fight::fight1& f, toolkit::Program& program) {
-             f.Player[0].setLeft(2000);
-             f.Player[1].setLeft(1000);
-             f.Hit1.setEnabled(true);
+        {"hit passes on the opponent", &fight::FightScreen::hitsOnOpponent,
+         [](fight::FightScreen& f, toolkit::Program& program) {
+             f.hero.setLeft(2000);
+             f.opponent.setLeft(1000);
+             f.hitOnOpponentTimer.setEnabled(true);
              program.pump().runFor(500ms);
          }},
-        {"hit passes on the hero", &fight::fight1::HeroHits,
-         [](fight::fight1& f, toolkit::Program& program) {
-             f.Player[0].setLeft(4800);  // far enough for the hurt frames to play
-             f.Player[1].setLeft(120);
-             f.hitt.setEnabled(true);
+        {"hit passes on the hero", &fight::FightScreen::hitsOnHero,
+         [](fight::FightScreen& f, toolkit::Program& program) {
+             f.hero.setLeft(4800);  // far enough for the hurt frames to play
+             f.opponent.setLeft(120);
+             f.hitOnHeroTimer.setEnabled(true);
              program.pump().runFor(600ms);
          }},
-        {"fireball strikes", &fight::fight1::OpponentHits,
-         [](fight::fight1& f, toolkit::Program& program) {
+        {"fireball strikes", &fight::FightScreen::hitsOnOpponent,
+         [](fight::FightScreen& f, toolkit::Program& program) {
              for (int strike = 0; strike < 20; ++strike) {
                  input::press(f, key::N);
              }
@@ -304,10 +305,10 @@ TEST(HitCounters, longRunsOfHitTicksStopAt32767AndNeverWrap)
         toolkit::VirtualClock clock;
         toolkit::Program program(clock, [] {});
         app::defineScreens(program);
-        auto& f = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+        auto& f = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
         input::activate(f);
-        f.Command1_Click();
-        f.walk.setEnabled(false);
+        f.startMatch();
+        f.opponentWalkTimer.setEnabled(false);
         std::int16_t& counter = f.*row.counter;
 
         std::int16_t before = counter;
@@ -322,11 +323,11 @@ TEST(HitCounters, longRunsOfHitTicksStopAt32767AndNeverWrap)
             row.round(f, program);
             ASSERT_EQ(counter, 32767) << row.name;
         }
-        EXPECT_EQ(f.Hit1Busy.value() | f.hittBusy.value(), 0) << row.name;
-        EXPECT_TRUE(f.Game.isEnabled()) << row.name << ": a counter past 10 ends nothing";
-        f.Command2_Click();
+        EXPECT_EQ(f.hitOnOpponentBusy.value() | f.hitOnHeroBusy.value(), 0) << row.name;
+        EXPECT_TRUE(f.matchTimer.isEnabled()) << row.name << ": a counter past 10 ends nothing";
+        f.restartMatch();
         EXPECT_EQ(counter, 0) << row.name;
-        EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight1"}) << row.name;
+        EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight"}) << row.name;
     }
 }
 

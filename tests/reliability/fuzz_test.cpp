@@ -47,8 +47,8 @@ struct Totals {
     int ends = 0;
     int winAttempts = 0;
     int wins = 0;
-    std::int16_t mostOpponentHits = 0;
-    std::int16_t mostHeroHits = 0;
+    std::int16_t mostHitsOnOpponent = 0;
+    std::int16_t mostHitsOnHero = 0;
 
     void add(const FuzzPlayer& player)
     {
@@ -63,8 +63,8 @@ struct Totals {
         ends += run.ended ? 1 : 0;
         winAttempts += run.winAttempts;
         wins += run.wins;
-        mostOpponentHits = std::max(mostOpponentHits, run.mostOpponentHits);
-        mostHeroHits = std::max(mostHeroHits, run.mostHeroHits);
+        mostHitsOnOpponent = std::max(mostHitsOnOpponent, run.mostHitsOnOpponent);
+        mostHitsOnHero = std::max(mostHitsOnHero, run.mostHitsOnHero);
     }
     void print() const
     {
@@ -107,8 +107,8 @@ TEST(InputFuzz, randomPlayFromTheTitleScreenKeepsEveryRuleOfTheGame)
         EXPECT_GE(totals.fights, seeds / 2);
         EXPECT_GE(totals.matches, totals.fights);
         EXPECT_GE(totals.deepest, 5) << "passes nest inside passes";
-        EXPECT_GT(totals.mostOpponentHits, 0);
-        EXPECT_GT(totals.mostHeroHits, 0);
+        EXPECT_GT(totals.mostHitsOnOpponent, 0);
+        EXPECT_GT(totals.mostHitsOnHero, 0);
         EXPECT_GT(totals.wins, 0) << "some attempts win the match";
         EXPECT_GT(totals.closings, 0) << "some seeds reach the closing screen";
         EXPECT_GT(totals.ends, 0) << "some seeds end the game";
@@ -139,8 +139,8 @@ TEST(InputFuzz, aSeedReplaysExactly)
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.events, second.events);
     EXPECT_EQ(first.deepest, second.deepest);
-    EXPECT_EQ(first.mostOpponentHits, second.mostOpponentHits);
-    EXPECT_EQ(first.mostHeroHits, second.mostHeroHits);
+    EXPECT_EQ(first.mostHitsOnOpponent, second.mostHitsOnOpponent);
+    EXPECT_EQ(first.mostHitsOnHero, second.mostHitsOnHero);
 }
 
 // Time has no favourite hour: the same play started whole seconds later sees the same game at
@@ -195,29 +195,33 @@ TEST(InputFuzz, theChecksNameWhatIsBroken)
 {
     struct Row {
         const char* broken;
-        std::function<void(FuzzPlayer&, fight::fight1&)> breakIt;
-        std::function<void(FuzzPlayer&, fight::fight1&)> mendIt;
+        std::function<void(FuzzPlayer&, fight::FightScreen&)> breakIt;
+        std::function<void(FuzzPlayer&, fight::FightScreen&)> mendIt;
         const char* reported;
     };
     const std::vector<Row> rows{
-        {"a busy flag of 1", [](FuzzPlayer&, fight::fight1& f) { f.KickBusy.setValue(1); },
-         [](FuzzPlayer&, fight::fight1& f) { f.KickBusy.release(); }, "the busy flag of Kick is 1"},
-        {"START and Restart together", [](FuzzPlayer&, fight::fight1& f) { f.Command2.show(); },
-         [](FuzzPlayer&, fight::fight1& f) { f.Command2.hide(); },
+        {"a busy flag of 1", [](FuzzPlayer&, fight::FightScreen& f) { f.heroKickBusy.setValue(1); },
+         [](FuzzPlayer&, fight::FightScreen& f) { f.heroKickBusy.release(); },
+         "the busy flag of the hero kick is 1"},
+        {"START and Restart together",
+         [](FuzzPlayer&, fight::FightScreen& f) { f.restartButton.show(); },
+         [](FuzzPlayer&, fight::FightScreen& f) { f.restartButton.hide(); },
          "START and Restart both in view"},
-        {"a wrapped counter", [](FuzzPlayer&, fight::fight1& f) { f.HeroHits = -32768; },
-         [](FuzzPlayer&, fight::fight1& f) { f.HeroHits = 0; }, "HeroHits is -32768"},
+        {"a wrapped counter", [](FuzzPlayer&, fight::FightScreen& f) { f.hitsOnHero = -32768; },
+         [](FuzzPlayer&, fight::FightScreen& f) { f.hitsOnHero = 0; },
+         "the count of hits on the hero is -32768"},
         {"two screens in view",
-         [](FuzzPlayer& p, fight::fight1&) { p.program().screens().show("main"); },
-         [](FuzzPlayer& p, fight::fight1&) { p.program().screens().find("main")->hide(); },
-         "screens in view: [main, fight1], not exactly one"},
-        {"no screen in view", [](FuzzPlayer&, fight::fight1& f) { f.hide(); },
-         [](FuzzPlayer&, fight::fight1& f) { f.show(); }, "screens in view: [], not exactly one"},
+         [](FuzzPlayer& p, fight::FightScreen&) { p.program().screens().show("title"); },
+         [](FuzzPlayer& p, fight::FightScreen&) { p.program().screens().find("title")->hide(); },
+         "screens in view: [title, fight], not exactly one"},
+        {"no screen in view", [](FuzzPlayer&, fight::FightScreen& f) { f.hide(); },
+         [](FuzzPlayer&, fight::FightScreen& f) { f.show(); },
+         "screens in view: [], not exactly one"},
     };
     FuzzPlayer player({.seed = 1});
-    player.program().screens().find("main")->hide();
-    player.program().screens().show("fight1");
-    fight::fight1& f = *player.fight();
+    player.program().screens().find("title")->hide();
+    player.program().screens().show("fight");
+    fight::FightScreen& f = *player.fight();
     ASSERT_EQ(player.brokenInvariant(), "");
     for (const Row& row : rows) {
         row.breakIt(player, f);
@@ -230,7 +234,7 @@ TEST(InputFuzz, theChecksNameWhatIsBroken)
     player.program().end();
     EXPECT_EQ(player.brokenInvariant(), "");
     f.show();
-    EXPECT_EQ(player.brokenInvariant(), "the program has ended, yet screens are in view: fight1");
+    EXPECT_EQ(player.brokenInvariant(), "the program has ended, yet screens are in view: fight");
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include "app/flow.h"
 #include "fight/screen.h"
-#include "screens/char.h"
-#include "screens/main.h"
-#include "screens/surprise.h"
-#include "screens/tamo.h"
-#include "screens/tobe.h"
+#include "screens/briefing.h"
+#include "screens/challenge.h"
+#include "screens/closing.h"
+#include "screens/selection.h"
+#include "screens/title.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
@@ -55,26 +55,26 @@ constexpr std::size_t kRecentEvents = 40;
 std::vector<const toolkit::CommandButton*> buttonsOf(toolkit::Screen& screen,
                                                      const std::string& name)
 {
-    if (name == "main") {
-        return {&dynamic_cast<screens::main_&>(screen).Command1};
+    if (name == "title") {
+        return {&dynamic_cast<screens::TitleScreen&>(screen).enterButton};
     }
-    if (name == "char") {
-        auto& s = dynamic_cast<screens::char_&>(screen);
-        return {&s.Command1, &s.Command2, &s.Command3, &s.Command4};
+    if (name == "selection") {
+        auto& s = dynamic_cast<screens::SelectionScreen&>(screen);
+        return {&s.tamoButton, &s.hanuvelButton, &s.piretButton, &s.ostrelButton};
     }
-    if (name == "Tamo") {
-        auto& s = dynamic_cast<screens::Tamo&>(screen);
-        return {&s.Command1, &s.Command2};
+    if (name == "briefing") {
+        auto& s = dynamic_cast<screens::BriefingScreen&>(screen);
+        return {&s.yesButton, &s.noButton};
     }
-    if (name == "Surprise") {
-        return {&dynamic_cast<screens::Surprise&>(screen).Command1};
+    if (name == "challenge") {
+        return {&dynamic_cast<screens::ChallengeScreen&>(screen).fightButton};
     }
-    if (name == "fight1") {
-        auto& s = dynamic_cast<fight::fight1&>(screen);
-        return {&s.Command1, &s.Command2, &s.Command3};
+    if (name == "fight") {
+        auto& s = dynamic_cast<fight::FightScreen&>(screen);
+        return {&s.startButton, &s.restartButton, &s.continueButton};
     }
-    if (name == "tobe") {
-        return {&dynamic_cast<screens::tobe&>(screen).Command1};
+    if (name == "closing") {
+        return {&dynamic_cast<screens::ClosingScreen&>(screen).quitButton};
     }
     return {};
 }
@@ -164,9 +164,9 @@ bool FuzzPlayer::over() const { return !outcome_.failure.empty() || outcome_.end
 
 Nanoseconds FuzzPlayer::playingTime() const { return clock_->now() - settings_.idleAtStart; }
 
-fight::fight1* FuzzPlayer::fight() const
+fight::FightScreen* FuzzPlayer::fight() const
 {
-    return dynamic_cast<fight::fight1*>(program_->screens().find("fight1"));
+    return dynamic_cast<fight::FightScreen*>(program_->screens().find("fight"));
 }
 
 toolkit::Screen* FuzzPlayer::visibleScreen() const
@@ -189,9 +189,9 @@ bool FuzzPlayer::step()
     const std::string name = visibleScreenName();
     if (outcome_.events >= endAtEvent_) {
         endTheGame(name);
-    } else if (name == "fight1") {
+    } else if (name == "fight") {
         stepOnFight(*fight());
-    } else if (name == "tobe") {
+    } else if (name == "closing") {
         stepOnClosing();
     } else {
         stepOnStoryScreen(name);
@@ -242,7 +242,7 @@ FuzzPlayer::Delivery FuzzPlayer::delivery()
 void FuzzPlayer::stepOnStoryScreen(const std::string& name)
 {
     const bool onward = chance(0.5);
-    if (name == "main") {
+    if (name == "title") {
         if (onward) {
             switch (uniform(0, 2)) {
                 case 0:
@@ -256,7 +256,7 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
                     return;
             }
         }
-    } else if (name == "char") {
+    } else if (name == "selection") {
         if (onward) {
             if (chance(0.7)) {
                 clickEvent(name, "Tamo");
@@ -275,7 +275,7 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
             }
             return;
         }
-    } else if (name == "Tamo") {
+    } else if (name == "briefing") {
         if (onward) {
             switch (uniform(0, 2)) {
                 case 0:
@@ -293,7 +293,7 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
             clickEvent(name, "No");
             return;
         }
-    } else if (name == "Surprise") {
+    } else if (name == "challenge") {
         if (onward) {
             clickEvent(name, "Fight");
             return;
@@ -303,7 +303,7 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
     keyEvent(code, shift::None);
 }
 
-void FuzzPlayer::stepOnFight(fight::fight1& f)
+void FuzzPlayer::stepOnFight(fight::FightScreen& f)
 {
     enum Kind { FightKey, OtherKey, HeldKey, Click, Pause, WinAttempt };
     const double attempts = settings_.winAttempts ? 0.05 : 0.0;
@@ -340,7 +340,7 @@ void FuzzPlayer::stepOnFight(fight::fight1& f)
         }
         case Click: {
             std::vector<std::string> visible;
-            for (const toolkit::CommandButton* button : buttonsOf(f, "fight1")) {
+            for (const toolkit::CommandButton* button : buttonsOf(f, "fight")) {
                 if (button->isVisible()) {
                     visible.push_back(button->caption());
                 }
@@ -349,7 +349,7 @@ void FuzzPlayer::stepOnFight(fight::fight1& f)
                 pause(gap());
                 return;
             }
-            clickEvent("fight1", pick(visible));
+            clickEvent("fight", pick(visible));
             return;
         }
         case Pause:
@@ -373,7 +373,7 @@ void FuzzPlayer::stepOnClosing()
 // Every way the screen in view offers to end the game.
 void FuzzPlayer::endTheGame(const std::string& screen)
 {
-    if (screen == "main" || screen == "Tamo") {
+    if (screen == "title" || screen == "briefing") {
         switch (uniform(0, 2)) {
             case 0:
                 keyEvent(key::Delete, shift::None);
@@ -386,11 +386,11 @@ void FuzzPlayer::endTheGame(const std::string& screen)
                 return;
         }
     }
-    if (screen == "char" && chance(0.5)) {
+    if (screen == "selection" && chance(0.5)) {
         menuEvent(screen, "Game", "Exit");
         return;
     }
-    if (screen == "tobe") {
+    if (screen == "closing") {
         switch (uniform(0, 3)) {
             case 0:
                 clickEvent(screen, "Quit");
@@ -509,45 +509,45 @@ void FuzzPlayer::pollUntil(std::function<bool()> condition, Nanoseconds patience
 // and the ninth further tick leave exactly the last ten to count. The punch lands while the
 // opponent is in the middle of a step, so its next step cannot nest inside the hurt frames and
 // make them longer.
-void FuzzPlayer::attemptHeroWin(fight::fight1& f)
+void FuzzPlayer::attemptHeroWin(fight::FightScreen& f)
 {
-    if (f.Label1.isVisible()) {
+    if (f.heroWinsBanner.isVisible()) {
         return;  // won already
     }
     ++outcome_.events;
     ++outcome_.winAttempts;
     ran("win attempt");
     // Whatever the last match left armed plays out, then both fighters start afresh.
-    clickAtTopLevel(f.Command2);
-    clickAtTopLevel(f.Command1);
+    clickAtTopLevel(f.restartButton);
+    clickAtTopLevel(f.startButton);
     runFor(2s);
-    clickAtTopLevel(f.Command2);
+    clickAtTopLevel(f.restartButton);
     runFor(1s);
-    clickAtTopLevel(f.Command1);
+    clickAtTopLevel(f.startButton);
     constexpr float kPunchReach = 250 + 900;
     pollUntil(
         [&f] {
-            return f.walkBusy.isSet() && f.Player[1].left() + kPunchReach > f.Player[0].left();
+            return f.opponentWalkBusy.isSet() && f.opponent.left() + kPunchReach > f.hero.left();
         },
         15s,
         [this, &f] {
             input::press(f, key::Space);
             ran("press space");
-            pollUntil([&f] { return f.Hit1Busy.isSet(); }, 1s,
+            pollUntil([&f] { return f.hitOnOpponentBusy.isSet(); }, 1s,
                       [this, &f] {
                           const Nanoseconds hurtFramesBegan = clock_->now() - 1ms;
                           program_->pump().at(hurtFramesBegan + 180ms, [this, &f] {
-                              input::click(f.Command2);
+                              input::click(f.restartButton);
                               ran("click Restart");
                           });
                           program_->pump().at(hurtFramesBegan + 185ms, [this, &f] {
-                              input::click(f.Command1);
+                              input::click(f.startButton);
                               ran("click START");
                           });
                       });
         });
     runFor(20s);
-    if (f.Label1.isVisible()) {
+    if (f.heroWinsBanner.isVisible()) {
         ++outcome_.wins;
     }
 }
@@ -631,19 +631,19 @@ void FuzzPlayer::check()
         activeScreen_ = name;
         input::activate(*visibleScreen());
     }
-    if (name == "fight1") {
+    if (name == "fight") {
         outcome_.reachedFight = true;
     }
-    if (name == "tobe") {
+    if (name == "closing") {
         outcome_.reachedClosing = true;
     }
-    if (const fight::fight1* f = fight()) {
-        if (f->Game.isEnabled() && !matchWasRunning_) {
+    if (const fight::FightScreen* f = fight()) {
+        if (f->matchTimer.isEnabled() && !matchWasRunning_) {
             ++outcome_.matchesStarted;
         }
-        matchWasRunning_ = f->Game.isEnabled();
-        outcome_.mostOpponentHits = std::max(outcome_.mostOpponentHits, f->OpponentHits);
-        outcome_.mostHeroHits = std::max(outcome_.mostHeroHits, f->HeroHits);
+        matchWasRunning_ = f->matchTimer.isEnabled();
+        outcome_.mostHitsOnOpponent = std::max(outcome_.mostHitsOnOpponent, f->hitsOnOpponent);
+        outcome_.mostHitsOnHero = std::max(outcome_.mostHitsOnHero, f->hitsOnHero);
     }
     if (!outcome_.failure.empty()) {
         return;
@@ -674,35 +674,24 @@ std::string FuzzPlayer::brokenInvariant() const
     if (program_->pump().deepest() > program_->pump().nestingLimit()) {
         return "pumps nested " + std::to_string(program_->pump().deepest()) + " deep";
     }
-    const fight::fight1* f = fight();
+    fight::FightScreen* f = fight();
     if (f == nullptr) {
         return {};
     }
-    if (f->Command1.isVisible() && f->Command2.isVisible()) {
+    if (f->startButton.isVisible() && f->restartButton.isVisible()) {
         return "START and Restart both in view";
     }
-    const std::array<std::pair<const char*, const fight::BusyFlag*>, 11> flags{{
-        {"walk", &f->walkBusy},
-        {"hitt", &f->hittBusy},
-        {"compunch", &f->compunchBusy},
-        {"kick22", &f->kick22Busy},
-        {"Hit1", &f->Hit1Busy},
-        {"Kick", &f->KickBusy},
-        {"Block", &f->BlockBusy},
-        {"Space", &f->SpaceBusy},
-        {"Duck", &f->DuckBusy},
-        {"Y", &f->YBusy},
-        {"X", &f->XBusy},
-    }};
-    for (const auto& [name, flag] : flags) {
-        if (flag->value() != 0 && flag->value() != -1) {
-            return std::string("the busy flag of ") + name + " is " + std::to_string(flag->value());
+    for (const auto& banked : f->timerBank()) {
+        if (banked.busy != nullptr && banked.busy->value() != 0 && banked.busy->value() != -1) {
+            return std::string("the busy flag of the ") + banked.name + " is "
+                   + std::to_string(banked.busy->value());
         }
     }
-    for (const auto& [name, counter] :
-         {std::pair{"OpponentHits", f->OpponentHits}, std::pair{"HeroHits", f->HeroHits}}) {
+    for (const auto& [whom, counter] :
+         {std::pair{"opponent", f->hitsOnOpponent}, std::pair{"hero", f->hitsOnHero}}) {
         if (counter < 0) {
-            return std::string(name) + " is " + std::to_string(counter);
+            return std::string("the count of hits on the ") + whom + " is "
+                   + std::to_string(counter);
         }
     }
     return {};

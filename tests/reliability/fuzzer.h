@@ -30,7 +30,7 @@ class VirtualClock;
 }  // namespace toolkit
 
 namespace fight {
-class fight1;
+class FightScreen;
 }
 
 namespace reliability {
@@ -74,8 +74,8 @@ struct FuzzOutcome {
     long matchesStarted = 0;
     int winAttempts = 0;
     int wins = 0;  // matches the hero won in play
-    std::int16_t mostOpponentHits = 0;
-    std::int16_t mostHeroHits = 0;
+    std::int16_t mostHitsOnOpponent = 0;
+    std::int16_t mostHitsOnHero = 0;
     std::string failure;      // what broke, or empty
     std::uint64_t trace = 0;  // a digest of the run: the same seed gives the same digest
     std::vector<Observation> observations;  // when asked to keep them
@@ -107,13 +107,13 @@ public:
     [[nodiscard]] std::string brokenInvariant() const;
 
     [[nodiscard]] toolkit::Program& program() { return *program_; }
-    [[nodiscard]] fight::fight1* fight() const;
+    [[nodiscard]] fight::FightScreen* fight() const;
 
 private:
     enum class Delivery { Now, Scheduled };
 
     void stepOnStoryScreen(const std::string& name);
-    void stepOnFight(fight::fight1& f);
+    void stepOnFight(fight::FightScreen& f);
     void stepOnClosing();
     void endTheGame(const std::string& screen);
 
@@ -122,7 +122,7 @@ private:
     void clickEvent(const std::string& screen, const std::string& button);
     void menuEvent(const std::string& screen, const std::string& menu, const std::string& item);
     void closeEvent();
-    void attemptHeroWin(fight::fight1& f);
+    void attemptHeroWin(fight::FightScreen& f);
     void clickAtTopLevel(const toolkit::CommandButton& button);
     // From inside whatever pump runs, every millisecond, until `condition` holds (then runs
     // `then`) or `patience` has passed.

@@ -43,35 +43,35 @@ std::string fighter(const toolkit::ImageBox& box)
            + pictureName(box.picture());
 }
 
-std::string fightState(const fight::fight1& f)
+std::string pipsShown(const fight::PipRow& row)
 {
-    std::string state = "hero " + fighter(f.Player[0]) + " opponent " + fighter(f.Player[1]);
-    state += " hits " + std::to_string(f.OpponentHits) + "/" + std::to_string(f.HeroHits);
-    state += " armed "
-             + bits({f.walk.isEnabled(), f.hitt.isEnabled(), f.compunch.isEnabled(),
-                     f.kick22.isEnabled(), f.Hit1.isEnabled(), f.Kick.isEnabled(),
-                     f.Block.isEnabled(), f.Space.isEnabled(), f.Duck.isEnabled(), f.Y.isEnabled(),
-                     f.Game.isEnabled(), f.X.isEnabled()});
-    state +=
-        " busy "
-        + bits({f.walkBusy.isSet(), f.hittBusy.isSet(), f.compunchBusy.isSet(),
-                f.kick22Busy.isSet(), f.Hit1Busy.isSet(), f.KickBusy.isSet(), f.BlockBusy.isSet(),
-                f.SpaceBusy.isSet(), f.DuckBusy.isSet(), f.YBusy.isSet(), f.XBusy.isSet()});
+    std::string shown;
+    for (std::size_t pip = 0; pip < row.size(); ++pip) {
+        shown += row[pip].isVisible() ? '1' : '0';
+    }
+    return shown;
+}
+
+std::string fightState(fight::FightScreen& f)
+{
+    std::string state = "hero " + fighter(f.hero) + " opponent " + fighter(f.opponent);
+    state += " hits " + std::to_string(f.hitsOnOpponent) + "/" + std::to_string(f.hitsOnHero);
+    std::string armed;
+    std::string busy;
+    for (const auto& banked : f.timerBank()) {
+        armed += banked.timer.isEnabled() ? '1' : '0';
+        if (banked.busy != nullptr) {
+            busy += banked.busy->isSet() ? '1' : '0';
+        }
+    }
+    state += " armed " + armed + " busy " + busy;
     state += " shown "
-             + bits({f.Command1.isVisible(), f.Command2.isVisible(), f.Command3.isVisible(),
-                     f.Label1.isVisible(), f.Label2.isVisible(), f.Label4.isVisible(),
-                     f.Label5.isVisible(), f.fireball.isVisible()});
+             + bits({f.startButton.isVisible(), f.restartButton.isVisible(),
+                     f.continueButton.isVisible(), f.heroWinsBanner.isVisible(),
+                     f.opponentWinsBanner.isVisible(), f.heroPerfect.isVisible(),
+                     f.opponentPerfect.isVisible(), f.fireball.isVisible()});
     state += " fireball " + std::to_string(f.fireball.left());
-    state += " pips "
-             + bits({f.Image26.isVisible(), f.Image25.isVisible(), f.Image24.isVisible(),
-                     f.Image23.isVisible(), f.Image22.isVisible(), f.Image21.isVisible(),
-                     f.Image20.isVisible(), f.Image19.isVisible(), f.Image18.isVisible(),
-                     f.Image17.isVisible()})
-             + " "
-             + bits({f.Image27.isVisible(), f.Image28.isVisible(), f.Image29.isVisible(),
-                     f.Image30.isVisible(), f.Image31.isVisible(), f.Image32.isVisible(),
-                     f.Image33.isVisible(), f.Image34.isVisible(), f.Image35.isVisible(),
-                     f.Image36.isVisible()});
+    state += " pips " + pipsShown(f.opponentPips) + " " + pipsShown(f.heroPips);
     return state;
 }
 
@@ -85,7 +85,7 @@ std::string observableState(const toolkit::Program& program)
         state += screens.find(name)->caption() + ";";
     }
     state += "]";
-    if (const auto* f = dynamic_cast<const fight::fight1*>(screens.find("fight1"))) {
+    if (auto* f = dynamic_cast<fight::FightScreen*>(screens.find("fight"))) {
         state += " " + fightState(*f);
     }
     return state;

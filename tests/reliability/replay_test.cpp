@@ -61,13 +61,13 @@ std::uint64_t digestOfRandomPlay(std::uint32_t seed, bool machineSpeed)
 }
 
 // A match from the fight screen's creation, driven by inputs at virtual times.
-std::uint64_t digestOfMatch(const std::function<void(toolkit::Program&, fight::fight1&)>& script,
-                            Nanoseconds length)
+std::uint64_t digestOfMatch(
+    const std::function<void(toolkit::Program&, fight::FightScreen&)>& script, Nanoseconds length)
 {
     toolkit::VirtualClock clock;
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     input::activate(fight);
     const EveryMillisecond observer(program);
     script(program, fight);
@@ -75,7 +75,7 @@ std::uint64_t digestOfMatch(const std::function<void(toolkit::Program&, fight::f
     return observer.digest();
 }
 
-void pressAt(toolkit::Program& program, fight::fight1& fight, Nanoseconds when,
+void pressAt(toolkit::Program& program, fight::FightScreen& fight, Nanoseconds when,
              std::int16_t keyCode)
 {
     program.pump().at(when, [&fight, keyCode] { input::press(fight, keyCode); });
@@ -105,8 +105,8 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
         {"the opponent wins while the hero blocks",
          [] {
              return digestOfMatch(
-                 [](toolkit::Program& program, fight::fight1& fight) {
-                     input::click(fight.Command1);
+                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                     input::click(fight.startButton);
                      for (const Nanoseconds at : {10000ms, 10500ms, 11000ms}) {
                          pressAt(program, fight, at, key::B);
                      }
@@ -117,13 +117,13 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
         {"the hero wins with Restart and START inside his punch's hit",
          [] {
              return digestOfMatch(
-                 [](toolkit::Program& program, fight::fight1& fight) {
-                     input::click(fight.Command1);
+                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                     input::click(fight.startButton);
                      pressAt(program, fight, 8900ms, key::Space);
-                     clickAt(program, 9125ms, fight.Command2);
-                     clickAt(program, 9130ms, fight.Command1);
+                     clickAt(program, 9125ms, fight.restartButton);
+                     clickAt(program, 9130ms, fight.startButton);
                      pressAt(program, fight, 10s, key::Z);
-                     clickAt(program, 10500ms, fight.Command3);
+                     clickAt(program, 10500ms, fight.continueButton);
                  },
                  11s);
          },
@@ -131,11 +131,11 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
         {"the hero wins with two fireballs after the hit's last tick",
          [] {
              return digestOfMatch(
-                 [](toolkit::Program& program, fight::fight1& fight) {
-                     input::click(fight.Command1);
+                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                     input::click(fight.startButton);
                      pressAt(program, fight, 8900ms, key::Space);
-                     clickAt(program, 9342ms, fight.Command2);
-                     clickAt(program, 9343ms, fight.Command1);
+                     clickAt(program, 9342ms, fight.restartButton);
+                     clickAt(program, 9343ms, fight.startButton);
                      pressAt(program, fight, 9343ms, key::N);
                      pressAt(program, fight, 9344ms, key::N);
                  },
@@ -145,8 +145,8 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
         {"every key of the fight in turn, with a Restart and START now and then",
          [] {
              return digestOfMatch(
-                 [](toolkit::Program& program, fight::fight1& fight) {
-                     input::click(fight.Command1);
+                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                     input::click(fight.startButton);
                      const std::vector<std::int16_t> keys{key::Left,  key::Space, key::Up,
                                                           key::Right, key::Down,  key::B,
                                                           key::V,     key::N,     key::Left};
@@ -156,8 +156,8 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
                              pressAt(program, fight, at, code);
                              at += 37ms + round * 11ms;
                          }
-                         clickAt(program, at, fight.Command2);
-                         clickAt(program, at + 3ms, fight.Command1);
+                         clickAt(program, at, fight.restartButton);
+                         clickAt(program, at + 3ms, fight.startButton);
                      }
                  },
                  20s);

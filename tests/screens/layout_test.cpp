@@ -1,9 +1,9 @@
 #include "app/flow.h"
-#include "screens/char.h"
-#include "screens/main.h"
-#include "screens/surprise.h"
-#include "screens/tamo.h"
-#include "screens/tobe.h"
+#include "screens/briefing.h"
+#include "screens/challenge.h"
+#include "screens/closing.h"
+#include "screens/selection.h"
+#include "screens/title.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/testing/input.h"
@@ -98,80 +98,90 @@ TEST_F(StoryScreens, everyScreenIsLaidOutAsDesigned)
         std::function<const Control&(Screen&)> focused;
     };
     const std::vector<Layout> layouts{
-        {"main",
+        {"title",
          {"Sky Lantern Second Legend", {486, 417}, true, false, "Game: Enter (F2), Exit (Del)"},
          [](Screen& screen) -> std::vector<Expected> {
-             auto& s = dynamic_cast<screens::main_&>(screen);
-             return {{"Picture1", s.Picture1, {1560, 120, 3735, 5415}, ""},
-                     {"Label1", s.Label1, {120, 120, 3375, 615}, "Sky Lantern"},
-                     {"Command1", s.Command1, {2400, 5520, 2055, 615}, "Enter"}};
+             auto& s = dynamic_cast<screens::TitleScreen&>(screen);
+             return {{"artwork", s.artwork, {1560, 120, 3735, 5415}, ""},
+                     {"title", s.title, {120, 120, 3375, 615}, "Sky Lantern"},
+                     {"enterButton", s.enterButton, {2400, 5520, 2055, 615}, "Enter"}};
          },
-         [](Screen& s) -> const Control& { return dynamic_cast<screens::main_&>(s).Picture1; }},
-        {"char",
+         [](Screen& s) -> const Control& {
+             return dynamic_cast<screens::TitleScreen&>(s).artwork;
+         }},
+        {"selection",
          {"Pick your Character",
           {478, 286},
           true,
           false,
           "Game: Exit | Character: Tamo, Hanuvel, Piret, Ostrel"},
          [](Screen& screen) -> std::vector<Expected> {
-             auto& s = dynamic_cast<screens::char_&>(screen);
-             return {{"Picture1", s.Picture1, {720, 0, 5535, 3495}, ""},
-                     {"Command1", s.Command1, {840, 3600, 1335, 495}, "Tamo"},
-                     {"Command2", s.Command2, {2280, 3600, 1335, 495}, "Hanuvel"},
-                     {"Command3", s.Command3, {3720, 3600, 1095, 495}, "Piret"},
-                     {"Command4", s.Command4, {5040, 3600, 1095, 495}, "Ostrel"}};
+             auto& s = dynamic_cast<screens::SelectionScreen&>(screen);
+             return {{"lineUp", s.lineUp, {720, 0, 5535, 3495}, ""},
+                     {"tamoButton", s.tamoButton, {840, 3600, 1335, 495}, "Tamo"},
+                     {"hanuvelButton", s.hanuvelButton, {2280, 3600, 1335, 495}, "Hanuvel"},
+                     {"piretButton", s.piretButton, {3720, 3600, 1095, 495}, "Piret"},
+                     {"ostrelButton", s.ostrelButton, {5040, 3600, 1095, 495}, "Ostrel"}};
          },
-         [](Screen& s) -> const Control& { return dynamic_cast<screens::char_&>(s).Picture1; }},
-        {"Tamo",
+         [](Screen& s) -> const Control& {
+             return dynamic_cast<screens::SelectionScreen&>(s).lineUp;
+         }},
+        {"briefing",
          {"Tamo", {403, 288}, false, false, "Game: Begin (Ctrl+B), Exit (Del)"},
          [](Screen& screen) -> std::vector<Expected> {
-             auto& s = dynamic_cast<screens::Tamo&>(screen);
+             auto& s = dynamic_cast<screens::BriefingScreen&>(screen);
              return {
-                 {"Picture1", s.Picture1, {240, 120, 1935, 4215}, ""},
-                 {"Image1", s.Image1, {2040, 120, 3840, 3360}, ""},
-                 {"Label1",
-                  s.Label1,
+                 {"heroFigure", s.heroFigure, {240, 120, 1935, 4215}, ""},
+                 {"speakerPortrait", s.speakerPortrait, {2040, 120, 3840, 3360}, ""},
+                 {"briefing",
+                  s.briefing,
                   {2160, 2160, 3855, 2175},
                   "Okay Tamo now that you are back to earth I need to tell you something there is "
                   "a very powerful force thats  stronger than even Zorb's.  I need you to "
                   "investegate and see who knows what.  I also know that this force knows about "
                   "time travel and could destroy you in the past.  This is all I've heard Do you "
                   "accept this mission. "},
-                 {"Command1", s.Command1, {2640, 3720, 1335, 495}, "Yes"},
-                 {"Command2", s.Command2, {3960, 3720, 1455, 495}, "No"},
+                 {"yesButton", s.yesButton, {2640, 3720, 1335, 495}, "Yes"},
+                 {"noButton", s.noButton, {3960, 3720, 1455, 495}, "No"},
              };
          },
-         [](Screen& s) -> const Control& { return dynamic_cast<screens::Tamo&>(s).Picture1; }},
-        {"Surprise",
+         [](Screen& s) -> const Control& {
+             return dynamic_cast<screens::BriefingScreen&>(s).heroFigure;
+         }},
+        {"challenge",
          {"Surprise", {329, 307}, true, true, ""},
          [](Screen& screen) -> std::vector<Expected> {
-             auto& s = dynamic_cast<screens::Surprise&>(screen);
+             auto& s = dynamic_cast<screens::ChallengeScreen&>(screen);
              return {
-                 {"Picture1", s.Picture1, {120, 120, 2655, 4095}, ""},
-                 {"Label1",
-                  s.Label1,
+                 {"villainPortrait", s.villainPortrait, {120, 120, 2655, 4095}, ""},
+                 {"challenge",
+                  s.challenge,
                   {2880, 120, 1935, 3255},
                   "I would watch out for that power if I were you.  Then then again Im not you. "
                   "Oh Well I guess you will have to DIE!!"},
-                 {"Command1", s.Command1, {3000, 3600, 1695, 615}, "Fight"},
+                 {"fightButton", s.fightButton, {3000, 3600, 1695, 615}, "Fight"},
              };
          },
-         [](Screen& s) -> const Control& { return dynamic_cast<screens::Surprise&>(s).Picture1; }},
-        {"tobe",
+         [](Screen& s) -> const Control& {
+             return dynamic_cast<screens::ChallengeScreen&>(s).villainPortrait;
+         }},
+        {"closing",
          {" Sorry", {209, 187}, true, true, ""},
          [](Screen& screen) -> std::vector<Expected> {
-             auto& s = dynamic_cast<screens::tobe&>(screen);
+             auto& s = dynamic_cast<screens::ClosingScreen&>(screen);
              return {
-                 {"Label1", s.Label1, {120, 0, 2895, 1215}, "To be continued"},
-                 {"Label2",
-                  s.Label2,
+                 {"toBeContinued", s.toBeContinued, {120, 0, 2895, 1215}, "To be continued"},
+                 {"closingText",
+                  s.closingText,
                   {360, 1080, 2415, 975},
                   "Sorry this all I have so far, but be sure to check at skylantern.example.org "
                   "for updates"},
-                 {"Command1", s.Command1, {600, 2400, 1935, 375}, "Quit"},
+                 {"quitButton", s.quitButton, {600, 2400, 1935, 375}, "Quit"},
              };
          },
-         [](Screen& s) -> const Control& { return dynamic_cast<screens::tobe&>(s).Command1; }},
+         [](Screen& s) -> const Control& {
+             return dynamic_cast<screens::ClosingScreen&>(s).quitButton;
+         }},
     };
     for (const Layout& layout : layouts) {
         Screen& screen = show(layout.screen);
@@ -181,12 +191,13 @@ TEST_F(StoryScreens, everyScreenIsLaidOutAsDesigned)
         screen.hide();
     }
     // The hero's figure on the briefing screen has no border: its inside is its whole width.
-    EXPECT_EQ(dynamic_cast<screens::Tamo&>(show("Tamo")).Picture1.scaleWidth(), 1935);
+    EXPECT_EQ(dynamic_cast<screens::BriefingScreen&>(show("briefing")).heroFigure.scaleWidth(),
+              1935);
 }
 
 TEST(StoryScreen, enterAndSpaceDoNothingOnAFreshScreen)
 {
-    for (const char* name : {"main", "char", "Tamo", "Surprise"}) {
+    for (const char* name : {"title", "selection", "briefing", "challenge"}) {
         for (std::int16_t keyCode : {key::Return, key::Space}) {
             VirtualClock clock;
             Program program(clock, [] {});
