@@ -5,12 +5,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+namespace {
+
+int cannotStart(const std::string& problem)
+{
+    std::fprintf(stderr, "skylantern: %s\n", problem.c_str());
+    return EXIT_FAILURE;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (const auto problem = toolkit::WindowSystem::displayProblem()) {
-        std::fprintf(stderr, "skylantern: %s\n", problem->c_str());
-        return EXIT_FAILURE;
+    if (const auto problem = toolkit::WindowSystem::chooseDisplay()) {
+        return cannotStart(*problem);
     }
     toolkit::WindowSystem windowSystem(argc, argv);
     toolkit::MonotonicClock clock;

@@ -97,6 +97,7 @@ snap_root() {
 fail() {
     echo "FAIL [$SCENARIO] $STEP: $*" >&2
     if [[ -n $DISPLAY_NAME ]]; then
+        kill -CONT "$XVFB_PID" 2>/dev/null # a scenario may have stopped it
         echo "  visible windows: $(visible_titles)" >&2
         snap_root "$ARTIFACTS/failure-$SCENARIO.png" &&
             echo "  screenshot: $ARTIFACTS/failure-$SCENARIO.png" >&2
@@ -205,7 +206,7 @@ start_x() {
     done
     DISPLAY_NAME=":$(head -n1 "$WORK/display")"
     export DISPLAY=$DISPLAY_NAME
-    mkdir -m 700 "$WORK/runtime"
+    mkdir -p -m 700 "$WORK/runtime"
 }
 
 start_game() {
@@ -378,28 +379,61 @@ end_commands() {
     expect_clean_exit 10
 }
 
+# Runs the game with no usable display and the given environment and arguments ("--" between
+# them), and expects it to end by itself with status $1 after one line on stderr that begins
+# with $2.
+expect_refusal() {
+    local status=$1 start=$2
+    shift 2
+    local environment=()
+    while [[ $1 != -- ]]; do
+        environment+=("$1")
+        shift
+    done
+    shift
+    timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
+        -u XDG_SESSION_TYPE -u QT_SCALE_FACTOR XDG_RUNTIME_DIR="$WORK/runtime" \
+        "${environment[@]}" "$GAME" "$@" >"$WORK/game.out" 2>"$WORK/game.err"
+    local actual=$? lines
+    ((actual == status)) || fail "exit status $actual, expected $status: $(cat "$WORK/game.err")"
+    lines=$(wc -l <"$WORK/game.err")
+    ((lines == 1)) || fail "stderr has $lines lines, expected one: $(cat "$WORK/game.err")"
+    grep -q "^skylantern: $start" "$WORK/game.err" ||
+        fail "stderr does not begin with 'skylantern: $start': $(cat "$WORK/game.err")"
+}
+
 no_display() {
+    mkdir -p -m 700 "$WORK/runtime"
     # How DISPLAY can be wrong: missing, empty, or naming a server that is not there.
     local unused=1999
     while [[ -e /tmp/.X$unused-lock || -e /tmp/.X11-unix/X$unused ]]; do
         unused=$((unused + 1))
     done
-    local cases=("unset" "empty" ":$unused")
-    local how status lines
-    for how in "${cases[@]}"; do
-        step "DISPLAY $how"
-        local display_env=(-u DISPLAY)
-        [[ $how == empty ]] && display_env=(DISPLAY=)
-        [[ $how == :* ]] && display_env=(DISPLAY="$how")
-        timeout 30 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "${display_env[@]}" "$GAME" \
-            >"$WORK/game.out" 2>"$WORK/game.err"
-        status=$?
-        ((status == 1)) || fail "exit status $status, expected 1"
-        lines=$(wc -l <"$WORK/game.err")
-        ((lines == 1)) || fail "stderr has $lines lines, expected one: $(cat "$WORK/game.err")"
-        grep -q '^skylantern: no display' "$WORK/game.err" ||
-            fail "stderr does not begin with 'skylantern: no display': $(cat "$WORK/game.err")"
+    step "DISPLAY unset"
+    expect_refusal 1 "no display: DISPLAY is not set" --
+    step "DISPLAY empty"
+    expect_refusal 1 "no display: DISPLAY is not set" DISPLAY= --
+    step "DISPLAY :$unused, where no server is"
+    expect_refusal 1 "no display: cannot connect to the X display :$unused" DISPLAY=":$unused" --
+
+    # However QT_QPA_PLATFORM asks for a window system that is not there, the answer is one line,
+    # never Qt's abort.
+    local platform
+    for platform in "" XCB wayland "wayland;xcb" offscreen-missing; do
+        step "QT_QPA_PLATFORM=\"$platform\" and no display"
+        expect_refusal 1 "no display: " QT_QPA_PLATFORM="$platform" --
     done
+    step "a Wayland session without a compositor"
+    expect_refusal 1 "no display: cannot connect to the Wayland display skylantern-none" \
+        XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=skylantern-none --
+
+    step "an X server that takes the connection but never answers"
+    start_x
+    kill -STOP "$XVFB_PID"
+    expect_refusal 1 "no display: the X display $DISPLAY_NAME does not answer" \
+        DISPLAY="$DISPLAY_NAME" --
+    kill -CONT "$XVFB_PID"
+
     rm -f "$WORK/game.err"
 }
 
