@@ -1,4 +1,5 @@
 #include "app/flow.h"
+#include "app/options.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/window_system.h"
@@ -19,6 +20,13 @@ int cannotStart(const std::string& problem)
 
 int main(int argc, char** argv)
 {
+    const app::Options options = app::readCommandLine(argc, argv);
+    if (options.exitStatus) {
+        return *options.exitStatus;
+    }
+    if (const auto problem = toolkit::WindowSystem::zoomBy(options.zoom)) {
+        return cannotStart(*problem);
+    }
     if (const auto problem = toolkit::WindowSystem::chooseDisplay()) {
         return cannotStart(*problem);
     }

@@ -3,10 +3,13 @@
 #include "toolkit/qt/display.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFont>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace toolkit {
@@ -79,6 +82,26 @@ WindowSystem::WindowSystem(int& argc, char** argv)
 }
 
 WindowSystem::~WindowSystem() = default;
+
+std::optional<std::string> WindowSystem::zoomBy(int zoom)
+{
+    double desktopScale = 1;
+    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) {
+        // Read as Qt reads it: what is no number at all, Qt ignores.
+        bool isNumber = false;
+        const double value = QByteArray(factor).toDouble(&isNumber);
+        if (isNumber && !(std::isfinite(value) && value > 0)) {
+            return std::string("QT_SCALE_FACTOR must be a positive number, not ") + factor;
+        }
+        desktopScale = isNumber ? value : 1;
+    }
+    if (zoom != 1) {
+        const QByteArray scale =
+            QByteArray::number(desktopScale * zoom, 'g', QLocale::FloatingPointShortest);
+        setenv("QT_SCALE_FACTOR", scale.constData(), 1);
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> WindowSystem::chooseDisplay()
 {

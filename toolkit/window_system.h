@@ -20,6 +20,11 @@ public:
     // another.
     static void useQuietOffscreenPlatform();
 
+    // Before the window system starts: shows every screen `zoom` times larger, on top of the
+    // desktop's own scale factor. Returns why the screens cannot be scaled, in one line, or
+    // nothing.
+    static std::optional<std::string> zoomBy(int zoom);
+
     // Before the window system starts: picks the desktop Qt would open its windows on (Wayland
     // in a Wayland session when Qt's Wayland plugin is installed, X otherwise, or whatever
     // QT_QPA_PLATFORM lists, in its order) among those whose display answers, and holds Qt to

@@ -8,7 +8,7 @@
 # GAME          the skylantern executable
 # CLOSE_WINDOW  the helper that sends a window the close box's WM_DELETE_WINDOW
 # ARTIFACT_DIR  where screenshots are kept (created when missing)
-# SCENARIO      walk-and-fight | end-commands | no-display
+# SCENARIO      walk-and-fight | end-commands | no-display | command-line
 #
 # Every failure names its scenario and step, lists the visible windows and keeps a screenshot
 # as ARTIFACT_DIR/failure-SCENARIO.png.
@@ -434,6 +434,25 @@ no_display() {
         DISPLAY="$DISPLAY_NAME" --
     kill -CONT "$XVFB_PID"
 
+    step "a scale factor of 0"
+    expect_refusal 1 "QT_SCALE_FACTOR must be a positive number" QT_SCALE_FACTOR=0 --
+    rm -f "$WORK/game.err"
+}
+
+# The command line needs no display: help, version, and a one-line refusal of a mistake.
+command_line() {
+    local option
+    for option in --help --version; do
+        step "$option without a display"
+        env -u DISPLAY -u WAYLAND_DISPLAY "$GAME" "$option" >"$WORK/game.out" 2>"$WORK/game.err" ||
+            fail "exit status $?, expected 0: $(cat "$WORK/game.err")"
+        [[ ! -s $WORK/game.err ]] || fail "stderr is not empty: $(cat "$WORK/game.err")"
+    done
+    grep -q '^skylantern [0-9]' "$WORK/game.out" || fail "no version: $(cat "$WORK/game.out")"
+    step "an unknown option"
+    expect_refusal 2 "Unknown option 'mystery'" -- --mystery
+    step "a negative zoom"
+    expect_refusal 2 "--zoom: " -- --zoom -2
     rm -f "$WORK/game.err"
 }
 
@@ -447,6 +466,7 @@ case $SCENARIO in
 walk-and-fight) walk_and_fight ;;
 end-commands) end_commands ;;
 no-display) no_display ;;
+command-line) command_line ;;
 *)
     echo "play.sh: unknown scenario $SCENARIO" >&2
     exit 2

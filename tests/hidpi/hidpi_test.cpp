@@ -5,10 +5,13 @@
 #include "toolkit/testing/input.h"
 #include "toolkit/window_system.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -16,9 +19,12 @@ namespace {
 using namespace toolkit;
 namespace input = toolkit::testing;
 
-constexpr int kScale = 2;
+// The game runs zoomed in by two, on top of the scale factor the run gives the desktop.
+constexpr int kZoom = 2;
+// Device pixels to a logical one: the desktop's factor times the zoom, a whole number here.
+int scale = kZoom;
 
-TEST(DoubleScaleScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlaces)
+TEST(ZoomedScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlaces)
 {
     VirtualClock clock;
     Program program(clock, [] {});
@@ -28,26 +34,27 @@ TEST(DoubleScaleScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlac
 
     EXPECT_EQ(input::clientSize(fight), (input::Size{393, 250})) << "in logical pixels";
     const input::Grab grab(fight);
-    ASSERT_EQ(grab.width(), 393 * kScale);
+    ASSERT_EQ(grab.width(), 393 * scale);
 
     // The hero stands at (328, 120) in the arena, inside its 2-pixel border.
     const QImage hero(QStringLiteral(":/assets/fight/hero_stand.bmp"));
-    const int left = (2 + 328) * kScale;
-    const int top = (2 + 120) * kScale;
+    const int left = (2 + 328) * scale;
+    const int top = (2 + 120) * scale;
     int mismatches = 0;
     for (int y = 0; y < hero.height(); ++y) {
         for (int x = 0; x < hero.width(); ++x) {
             const QColor c = hero.pixelColor(x, y);
             const input::Rgb expected{c.red(), c.green(), c.blue()};
-            for (int dy = 0; dy < kScale; ++dy) {
-                for (int dx = 0; dx < kScale; ++dx) {
-                    const auto seen = grab.pixel(left + x * kScale + dx, top + y * kScale + dy);
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    const auto seen = grab.pixel(left + x * scale + dx, top + y * scale + dy);
                     mismatches += seen == expected ? 0 : 1;
                 }
             }
         }
     }
-    EXPECT_EQ(mismatches, 0) << "every picture pixel is a sharp 2 x 2 block";
+    EXPECT_EQ(mismatches, 0) << "every picture pixel is a sharp " << scale << " x " << scale
+                             << " block";
 }
 
 }  // namespace
@@ -55,7 +62,12 @@ TEST(DoubleScaleScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlac
 int main(int argc, char** argv)
 {
     toolkit::WindowSystem::useQuietOffscreenPlatform();
-    setenv("QT_SCALE_FACTOR", "2", 1);
+    const double desktopScale = QByteArray(std::getenv("QT_SCALE_FACTOR")).toDouble();
+    scale = static_cast<int>(std::lround((desktopScale > 0 ? desktopScale : 1) * kZoom));
+    if (const auto problem = toolkit::WindowSystem::zoomBy(kZoom)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return EXIT_FAILURE;
+    }
     toolkit::WindowSystem windowSystem(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
