@@ -57,6 +57,52 @@ TEST(ZoomedScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlaces)
                              << " block";
 }
 
+TEST(ZoomedScreen, aPictureBoxsBorderGrowsWithTheScreenAndMeetsItsPicture)
+{
+    VirtualClock clock;
+    Program program(clock, [] {});
+    app::defineScreens(program);
+    Screen& surprise = program.screens().show("Surprise");
+    program.pump().runFor(0.01);
+    const input::Grab grab(surprise);
+
+    // The villain's box: at (8, 8), 177 x 273 logical pixels, its inside 2 pixels within.
+    const int box = 8;
+    const int inside = box + 2;
+    const input::Rgb outerShade{0x80, 0x80, 0x80};
+    const input::Rgb innerShade{0, 0, 0};
+    for (int d = 0; d < 2 * scale; ++d) {
+        const input::Rgb expected = d < scale ? outerShade : innerShade;
+        EXPECT_EQ(grab.pixel(box * scale + d, 100 * scale), expected) << "left border, " << d;
+        EXPECT_EQ(grab.pixel(100 * scale, box * scale + d), expected) << "top border, " << d;
+    }
+
+    // The portrait's first column and first row, each pixel a block, right within the border.
+    const QImage portrait(QStringLiteral(":/assets/story/korvax_portrait.gif"));
+    const auto portraitAt = [&portrait](int x, int y) {
+        const QColor c = portrait.pixelColor(x, y);
+        return input::Rgb{c.red(), c.green(), c.blue()};
+    };
+    const int visibleWidth = 177 - 4;
+    const int visibleHeight = 273 - 4;
+    int mismatches = 0;
+    for (int d = 0; d < scale * scale; ++d) {
+        const int dx = d % scale;
+        const int dy = d / scale;
+        for (int y = 0; y < visibleHeight; ++y) {
+            mismatches +=
+                grab.pixel(inside * scale + dx, (inside + y) * scale + dy) == portraitAt(0, y) ? 0
+                                                                                               : 1;
+        }
+        for (int x = 0; x < visibleWidth; ++x) {
+            mismatches +=
+                grab.pixel((inside + x) * scale + dx, inside * scale + dy) == portraitAt(x, 0) ? 0
+                                                                                               : 1;
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << "no ring of button face between the border and the picture";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
