@@ -8,7 +8,7 @@
 # GAME          the skylantern executable
 # CLOSE_WINDOW  the helper that sends a window the close box's WM_DELETE_WINDOW
 # ARTIFACT_DIR  where screenshots are kept (created when missing)
-# SCENARIO      walk-and-fight | end-commands | no-display | command-line
+# SCENARIO      walk-and-fight | end-commands | no-display | command-line | window-sizes
 #
 # Every failure names its scenario and step, lists the visible windows and keeps a screenshot
 # as ARTIFACT_DIR/failure-SCENARIO.png.
@@ -30,6 +30,7 @@ STEP="setting up"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/skylantern-e2e.XXXXXX")
 XVFB_PID=""
 GAME_PID=""
+GAME_ARGS=() # the game's command line
 LEFTOVER_PIDS=""
 DISPLAY_NAME=""
 mkdir -p "$ARTIFACTS"
@@ -193,9 +194,10 @@ park_pointer() { xdotool mousemove --sync 1020 760; }
 
 # ---- the X server and the game
 
+# Starts a private Xvfb, its screen $1 (WIDTHxHEIGHT) or 1024x768.
 start_x() {
     step "starting Xvfb"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset \
         3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local deadline=$((SECONDS + 20))
@@ -213,7 +215,7 @@ start_game() {
     rm -f "$WORK/game.out" "$WORK/game.err"
     GAME_STATUS=""
     env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY="$DISPLAY_NAME" \
-        XDG_RUNTIME_DIR="$WORK/runtime" "$GAME" >"$WORK/game.out" 2>"$WORK/game.err" &
+        XDG_RUNTIME_DIR="$WORK/runtime" "$GAME" "${GAME_ARGS[@]}" >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
 }
 
@@ -379,6 +381,52 @@ end_commands() {
     expect_clean_exit 10
 }
 
+# Window sizes: every screen twice as large with --zoom 2, and a window that another client
+# stretches as far as X allows shrinks back to its largest size without painting gigabytes.
+window_sizes() {
+    start_x 1920x1080
+
+    CASE="--zoom 2"
+    GAME_ARGS=(--zoom 2)
+    start_game
+    step "title screen"
+    expect_screen_change "" "Sky Lantern Second Legend"
+    expect_client_size "$WID" 972 834 menu
+    keep_window_shot "$WID" "$ARTIFACTS/main-zoom-2.png"
+    focus "$WID"
+    press F2
+    step "selection screen after F2"
+    expect_screen_change "Sky Lantern Second Legend" "Pick your Character"
+    expect_client_size "$WID" 956 572 menu
+    keep_window_shot "$WID" "$ARTIFACTS/char-zoom-2.png"
+    step "closing it with its close box"
+    "$CLOSE_WINDOW" "$WID" || fail "the close-box helper failed"
+    expect_clean_exit 10
+
+    CASE="a window stretched to 32767 pixels a side"
+    GAME_ARGS=()
+    start_game
+    step "title screen"
+    expect_screen_change "" "Sky Lantern Second Legend"
+    step "stretching it"
+    xdotool windowsize "$WID" 32767 32767 || fail "xdotool could not resize the window"
+    # shellcheck disable=SC2034 # all of them are set by getwindowgeometry --shell
+    local X Y WIDTH HEIGHT SCREEN WINDOW deadline=$((SECONDS + WAIT_SECONDS))
+    while eval "$(xdotool getwindowgeometry --shell "$WID")" && ((WIDTH != 8192 || HEIGHT != 8192)); do
+        ((SECONDS < deadline)) || fail "the window is ${WIDTH}x${HEIGHT}, not back to 8192x8192"
+        sleep 0.2
+    done
+    sleep 1 # let it paint at that size
+    local peak
+    peak=$(awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$GAME_PID/status")
+    echo "  peak memory ${peak} MB"
+    ((peak < 512)) || fail "the game took ${peak} MB at its largest size"
+    step "pressing Del"
+    focus "$WID"
+    press Delete
+    expect_clean_exit 10
+}
+
 # Runs the game with no usable display and the given environment and arguments ("--" between
 # them), and expects it to end by itself with status $1 after one line on stderr that begins
 # with $2.
@@ -467,6 +515,7 @@ walk-and-fight) walk_and_fight ;;
 end-commands) end_commands ;;
 no-display) no_display ;;
 command-line) command_line ;;
+window-sizes) window_sizes ;;
 *)
     echo "play.sh: unknown scenario $SCENARIO" >&2
     exit 2
