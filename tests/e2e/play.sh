@@ -31,6 +31,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/skylantern-e2e.XXXXXX")
 XVFB_PID=""
 GAME_PID=""
 GAME_ARGS=() # the game's command line
+GAME_SESSION=(XDG_RUNTIME_DIR="$WORK/runtime") # the session's own variables
 LEFTOVER_PIDS=""
 DISPLAY_NAME=""
 mkdir -p "$ARTIFACTS"
@@ -214,8 +215,8 @@ start_x() {
 start_game() {
     rm -f "$WORK/game.out" "$WORK/game.err"
     GAME_STATUS=""
-    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY="$DISPLAY_NAME" \
-        XDG_RUNTIME_DIR="$WORK/runtime" "$GAME" "${GAME_ARGS[@]}" >"$WORK/game.out" 2>"$WORK/game.err" &
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "${GAME_SESSION[@]}" \
+        DISPLAY="$DISPLAY_NAME" "$GAME" "${GAME_ARGS[@]}" >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
 }
 
@@ -386,8 +387,9 @@ end_commands() {
 window_sizes() {
     start_x 1920x1080
 
-    CASE="--zoom 2"
+    CASE="--zoom 2, in a session without a runtime directory"
     GAME_ARGS=(--zoom 2)
+    GAME_SESSION=()
     start_game
     step "title screen"
     expect_screen_change "" "Sky Lantern Second Legend"
@@ -402,9 +404,11 @@ window_sizes() {
     step "closing it with its close box"
     "$CLOSE_WINDOW" "$WID" || fail "the close-box helper failed"
     expect_clean_exit 10
+    [[ ! -s $WORK/game.err ]] || fail "the game printed Qt's notes on stderr"
 
     CASE="a window stretched to 32767 pixels a side"
     GAME_ARGS=()
+    GAME_SESSION=(XDG_RUNTIME_DIR="$WORK/runtime")
     start_game
     step "title screen"
     expect_screen_change "" "Sky Lantern Second Legend"
