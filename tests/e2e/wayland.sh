@@ -12,6 +12,8 @@
 # can read. Every failure names its step, lists the game's windows and keeps a screenshot as
 # ARTIFACT_DIR/failure-wayland.png.
 set -uo pipefail
+# shellcheck source=game_process.sh
+source "$(dirname "$0")/game_process.sh"
 
 if [[ $# -ne 2 ]]; then
     echo "usage: $0 GAME ARTIFACT_DIR" >&2
@@ -202,28 +204,10 @@ start_game() {
     GAME_PID=$!
 }
 
-# True while the game runs; once it has ended, reaps it and sets GAME_STATUS.
-game_running() {
-    [[ -n $GAME_PID ]] || return 1
-    local state
-    state=$(awk '{ print $3 }' "/proc/$GAME_PID/stat" 2>/dev/null)
-    if [[ -n $state && $state != Z ]]; then
-        return 0
-    fi
-    wait "$GAME_PID"
-    GAME_STATUS=$?
-    GAME_PID=""
-    return 1
-}
 
 # The game must end by itself within $1 seconds with status 0, its windows gone.
 expect_clean_exit() {
-    local deadline=$((SECONDS + $1))
-    while game_running; do
-        ((SECONDS < deadline)) || fail "the game is still running ${1}s later"
-        sleep 0.1
-    done
-    ((GAME_STATUS == 0)) || fail "the game exited with status $GAME_STATUS, expected 0"
+    expect_exit_status_zero "$1"
     [[ -z $(game_windows) ]] || fail "windows are left behind: $(visible_titles)"
 }
 
