@@ -3,7 +3,8 @@
 # person on a Wayland desktop would: Debian's sway, headless, types keys through wtype's virtual
 # keyboard, sway's tree tells the windows' titles, sizes and focus, grim takes screenshots.
 # sway tiles, so every screen fills its tile: what the player sees there must still lie where the
-# layout puts it, the rest plain background.
+# layout puts it, the rest plain background. Last, a stopped compositor must make the game give
+# up in one line instead of hanging.
 #
 #   wayland.sh GAME ARTIFACT_DIR
 #
@@ -99,6 +100,7 @@ snap() {
 fail() {
     echo "FAIL [wayland] $STEP: $*" >&2
     if [[ -n $SWAYSOCK ]]; then
+        kill -CONT "$SWAY_PID" 2>/dev/null # a step may have stopped it
         echo "  the game's windows: $(visible_titles)" >&2
         snap "$ARTIFACTS/failure-wayland.png" &&
             echo "  screenshot: $ARTIFACTS/failure-wayland.png" >&2
@@ -286,5 +288,17 @@ walk_to briefing
 step "Del on the briefing screen"
 type_keys -k Delete
 expect_clean_exit 10
+
+step "a compositor that takes the connection but never answers"
+kill -STOP "$SWAY_PID"
+session_command "$GAME"
+timeout 30 "${SESSION_COMMAND[@]}" >/dev/null 2>"$WORK/game.err"
+status=$?
+kill -CONT "$SWAY_PID"
+((status == 1)) || fail "exit status $status, expected 1"
+if [[ $(wc -l <"$WORK/game.err") != 1 ]] ||
+    ! grep -q "^skylantern: no display: .* does not answer" "$WORK/game.err"; then
+    fail "expected one line saying that the display does not answer"
+fi
 
 echo "[wayland] passed"
