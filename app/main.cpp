@@ -1,4 +1,5 @@
 #include "app/flow.h"
+#include "app/options.h"
 #include "assets/pictures.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
@@ -6,18 +7,33 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+namespace {
+
+int cannotStart(const std::string& problem)
+{
+    std::fprintf(stderr, "skylantern: %s\n", problem.c_str());
+    return EXIT_FAILURE;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (const auto problem = toolkit::WindowSystem::displayProblem()) {
-        std::fprintf(stderr, "skylantern: %s\n", problem->c_str());
-        return EXIT_FAILURE;
+    const app::Options options = app::readCommandLine(argc, argv);
+    if (options.exitStatus) {
+        return *options.exitStatus;
+    }
+    if (const auto problem = toolkit::WindowSystem::zoomBy(options.zoom)) {
+        return cannotStart(*problem);
+    }
+    if (const auto problem = toolkit::WindowSystem::chooseDisplay()) {
+        return cannotStart(*problem);
     }
     toolkit::WindowSystem windowSystem(argc, argv);
     if (const auto missing = app::missingPictures(pictures::kAll); !missing.empty()) {
-        std::fprintf(stderr, "skylantern: a picture of the game is missing: %s\n",
-                     missing.front().c_str());
-        return EXIT_FAILURE;
+        return cannotStart("a picture of the game is missing: " + missing.front());
     }
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock);
