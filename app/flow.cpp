@@ -1,11 +1,12 @@
 #include "app/flow.h"
 
 #include "fight/screen.h"
-#include "screens/char.h"
-#include "screens/main.h"
-#include "screens/surprise.h"
-#include "screens/tamo.h"
-#include "screens/tobe.h"
+#include "screens/briefing.h"
+#include "screens/challenge.h"
+#include "screens/closing.h"
+#include "screens/selection.h"
+#include "screens/title.h"
+#include "toolkit/picture.h"
 #include "toolkit/program.h"
 
 #include <memory>
@@ -22,15 +23,27 @@ toolkit::Screens::Factory factory()
 
 void defineScreens(toolkit::Program& program)
 {
-    toolkit::Screens& screens = program.screens();
-    screens.define("main", factory<screens::main_>());
-    screens.define("char", factory<screens::char_>());
-    screens.define("Tamo", factory<screens::Tamo>());
-    screens.define("Surprise", factory<screens::Surprise>());
-    screens.define("fight1", factory<fight::fight1>());
-    screens.define("tobe", factory<screens::tobe>());
+    program.screens().defineInOrder({
+        {"title", factory<screens::TitleScreen>()},
+        {"selection", factory<screens::SelectionScreen>()},
+        {"briefing", factory<screens::BriefingScreen>()},
+        {"challenge", factory<screens::ChallengeScreen>()},
+        {"fight", factory<fight::FightScreen>()},
+        {"closing", factory<screens::ClosingScreen>()},
+    });
 }
 
-void start(toolkit::Program& program) { program.screens().show("main"); }
+void start(toolkit::Program& program) { program.screens().showFirst(); }
+
+std::vector<std::string> missingPictures(std::span<const char* const> names)
+{
+    std::vector<std::string> missing;
+    for (const char* name : names) {
+        if (toolkit::Picture::fromAsset(name).isNull()) {
+            missing.emplace_back(name);
+        }
+    }
+    return missing;
+}
 
 }  // namespace app

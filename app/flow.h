@@ -1,16 +1,24 @@
 #pragma once
 
+#include <span>
+#include <string>
+#include <vector>
+
 namespace toolkit {
 class Program;
 }
 
 namespace app {
 
-// Teaches the program the game's six screens, in the order the player meets them: main, char,
-// Tamo, Surprise, fight1, tobe. Each is created on its first show.
+// Teaches the program the game's six screens, in the order the player meets them: title,
+// selection, briefing, challenge, fight, closing. Each is created on its first show.
 void defineScreens(toolkit::Program& program);
 
 // Starts the game: the title screen, and nothing else.
 void start(toolkit::Program& program);
+
+// The pictures among `names` that the game cannot show: missing from its assets, or not
+// decodable.
+[[nodiscard]] std::vector<std::string> missingPictures(std::span<const char* const> names);
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #include "app/devices.h"
 #include "app/flow.h"
+#include "app/options.h"
+#include "assets/pictures.h"
+#include "assets/sounds.h"
 #include "toolkit/clock.h"
 #include "toolkit/gamepad.h"
 #include "toolkit/program.h"
@@ -8,18 +11,38 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+namespace {
+
+int cannotStart(const std::string& problem)
+{
+    std::fprintf(stderr, "skylantern: %s\n", problem.c_str());
+    return EXIT_FAILURE;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (const auto problem = toolkit::WindowSystem::displayProblem()) {
-        std::fprintf(stderr, "skylantern: %s\n", problem->c_str());
-        return EXIT_FAILURE;
+    const app::Options options = app::readCommandLine(argc, argv);
+    if (options.exitStatus) {
+        return *options.exitStatus;
+    }
+    if (const auto problem = toolkit::WindowSystem::zoomBy(options.zoom)) {
+        return cannotStart(*problem);
+    }
+    if (const auto problem = toolkit::WindowSystem::chooseDisplay()) {
+        return cannotStart(*problem);
     }
     toolkit::WindowSystem windowSystem(argc, argv);
-    toolkit::EffectPlayer sound(app::muteRequested());
+    if (const auto missing = app::missingPictures(pictures::kAll); !missing.empty()) {
+        return cannotStart("a picture of the game is missing: " + missing.front());
+    }
+    toolkit::EffectPlayer sound(sounds::kAll, app::muteRequested());
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock);
-    program.setSoundEffects(sound);
+    program.setSoundEffects(sound, sounds::kButtonClick);
     toolkit::Gamepad gamepad(program, app::kControllerKeys);
     app::defineScreens(program);
     app::start(program);

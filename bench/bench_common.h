@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,16 @@ inline double secondsOf(clockid_t id)
 
 // The same clock as the game's MonotonicClock reads, from an arbitrary start.
 inline double monotonicSeconds() { return secondsOf(CLOCK_MONOTONIC); }
+
+// A time on the game's clock, or a length of time, in seconds, for the figures.
+inline double inSeconds(toolkit::Nanoseconds time)
+{
+    return std::chrono::duration<double>(time).count();
+}
+inline toolkit::Nanoseconds fromSeconds(double seconds)
+{
+    return std::chrono::duration_cast<toolkit::Nanoseconds>(std::chrono::duration<double>(seconds));
+}
 
 inline double processCpuSeconds() { return secondsOf(CLOCK_PROCESS_CPUTIME_ID); }
 
@@ -89,7 +100,7 @@ inline Summary summarise(std::vector<double> values)
 // comes straight back. A frame wait on it is a busy loop, the baseline for the sleeping one.
 class SpinningClock final : public toolkit::Clock {
 public:
-    [[nodiscard]] double seconds() const override { return monotonic_.seconds(); }
+    [[nodiscard]] toolkit::Nanoseconds now() const override { return monotonic_.now(); }
     [[nodiscard]] bool letsPumpSleep() const override { return false; }
 
 private:

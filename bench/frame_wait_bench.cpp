@@ -163,8 +163,8 @@ Result runCase(const std::string& name, toolkit::Clock& clock, Arena& arena, dou
     toolkit::EventPump pump(clock);
     long ticks = 0;
     // The opponent's walk and the other timers of a match do a little bookkeeping per tick.
-    toolkit::Timer walk(pump, 19, [&ticks] { ++ticks; });
-    toolkit::Timer other(pump, 22, [&ticks] { ++ticks; });
+    toolkit::Timer walk(pump, std::chrono::milliseconds(19), [&ticks] { ++ticks; });
+    toolkit::Timer other(pump, std::chrono::milliseconds(22), [&ticks] { ++ticks; });
     walk.setEnabled(true);
     other.setEnabled(true);
 
@@ -187,9 +187,9 @@ Result runCase(const std::string& name, toolkit::Clock& clock, Arena& arena, dou
     const double cpuStart = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
     const double wallStart = secondsOf(CLOCK_MONOTONIC);
     while (secondsOf(CLOCK_MONOTONIC) - wallStart < seconds) {
-        const double start = clock.seconds();
+        const double start = bench::inSeconds(clock.now());
         fight::frameWait(pump);
-        const double end = clock.seconds();
+        const double end = bench::inSeconds(clock.now());
         lateMs.push_back((end - start - kFrameSeconds) * 1000.0);
         arena.nextFrame();
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -48,7 +49,7 @@ void timed(toolkit::EventPump& pump, Wait wait)
     State& s = state();
     ++s.seen;
     const double queuedBefore = s.recording ? queuedSoFar() : 0;
-    const double start = pump.now();
+    const double start = std::chrono::duration<double>(pump.now()).count();
     if (!s.open.empty()) {
         s.open.back() = true;
     }
@@ -57,7 +58,7 @@ void timed(toolkit::EventPump& pump, Wait wait)
         s.onStart(start);
     }
     wait();
-    const double end = pump.now();
+    const double end = std::chrono::duration<double>(pump.now()).count();
     const bool nested = s.open.back();
     s.open.pop_back();
     if (s.recording) {

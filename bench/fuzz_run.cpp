@@ -1,9 +1,11 @@
 // The random player of the reliability tests for as long as asked: seed after seed, each from
 // the title screen, every rule of the game checked after every event. Prints the events per
-// second of this machine and the deepest nesting of passes seen, and stops at the first broken
-// rule with its seed and the events before it (exit status 1).
+// second of this machine, how long the games lasted in virtual time and how each ended, and
+// the deepest nesting of passes seen; stops at the first broken rule with its seed and the
+// events before it (exit status 1).
 //
 // Usage: fuzz_run [--seconds S | --events N] [--first-seed K] [--events-per-seed E]
+//                 [--machine-speed]
 //   default: --seconds 60 --first-seed 1 --events-per-seed 20000
 
 #include "fuzzer.h"
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,13 +30,14 @@ struct Options {
     long events = 0;  // 0: run for `seconds` instead
     std::uint32_t firstSeed = 1;
     long eventsPerSeed = 20000;
+    bool machineSpeed = false;
 };
 
 [[noreturn]] void usage()
 {
     std::fprintf(stderr,
                  "usage: fuzz_run [--seconds S | --events N] [--first-seed K] "
-                 "[--events-per-seed E]\n");
+                 "[--events-per-seed E] [--machine-speed]\n");
     std::exit(2);
 }
 
@@ -53,6 +57,8 @@ Options parse(int argc, char** argv)
             options.events = std::stol(value());
         } else if (std::strcmp(argv[i], "--first-seed") == 0) {
             options.firstSeed = static_cast<std::uint32_t>(std::stoul(value()));
+        } else if (std::strcmp(argv[i], "--machine-speed") == 0) {
+            options.machineSpeed = true;
         } else if (std::strcmp(argv[i], "--events-per-seed") == 0) {
             options.eventsPerSeed = std::max(1L, std::stol(value()));
         } else {
@@ -85,15 +91,17 @@ int main(int argc, char** argv)
     long matches = 0;
     long closings = 0;
     long ends = 0;
+    long wins = 0;
+    long winAttempts = 0;
     int deepest = 0;
-    double virtualSeconds = 0;
-    std::int16_t mostOpponentHits = 0;
-    std::int16_t mostHeroHits = 0;
+    std::vector<double> gameMinutes;  // virtual time each game lasted
+    std::int16_t mostHitsOnOpponent = 0;
+    std::int16_t mostHitsOnHero = 0;
     double nextReport = 10;
     constexpr long kChunk = 500;
 
     for (std::uint32_t seed = options.firstSeed; !enough(events); ++seed) {
-        reliability::FuzzPlayer player({.seed = seed});
+        reliability::FuzzPlayer player({.seed = seed, .machineSpeed = options.machineSpeed});
         while (!player.over() && player.outcome().events < options.eventsPerSeed
                && !enough(events + player.outcome().events)) {
             long chunk = std::min(kChunk, options.eventsPerSeed - player.outcome().events);
@@ -116,10 +124,12 @@ int main(int argc, char** argv)
         matches += run.matchesStarted;
         closings += run.reachedClosing ? 1 : 0;
         ends += run.ended ? 1 : 0;
+        wins += run.wins;
+        winAttempts += run.winAttempts;
         deepest = std::max(deepest, run.deepest);
-        virtualSeconds += player.virtualSeconds();
-        mostOpponentHits = std::max(mostOpponentHits, run.mostOpponentHits);
-        mostHeroHits = std::max(mostHeroHits, run.mostHeroHits);
+        gameMinutes.push_back(std::chrono::duration<double>(player.playingTime()).count() / 60);
+        mostHitsOnOpponent = std::max(mostHitsOnOpponent, run.mostHitsOnOpponent);
+        mostHitsOnHero = std::max(mostHitsOnHero, run.mostHitsOnHero);
         if (!run.failure.empty()) {
             std::printf("FAILED: seed %u, after %ld events of it: %s\nThe last events:\n%s", seed,
                         run.events, run.failure.c_str(), player.recentEvents().c_str());
@@ -128,17 +138,27 @@ int main(int argc, char** argv)
     }
 
     const double wall = wallSeconds();
-    std::printf("events           %ld\n", events);
-    std::printf("seeds            %ld (first %u)\n", seeds, options.firstSeed);
+    double playedMinutes = 0;
+    for (const double minutes : gameMinutes) {
+        playedMinutes += minutes;
+    }
+    std::sort(gameMinutes.begin(), gameMinutes.end());
+    std::printf("events           %ld%s\n", events,
+                options.machineSpeed ? " at machine speed" : "");
+    std::printf("games            %ld (seeds from %u), at most %ld events each\n", seeds,
+                options.firstSeed, options.eventsPerSeed);
+    std::printf("game lengths     %.1f min median, %.1f to %.1f min, virtual time\n",
+                gameMinutes.at(gameMinutes.size() / 2), gameMinutes.front(), gameMinutes.back());
+    std::printf("virtual play     %.1f h\n", playedMinutes / 60);
     std::printf("wall time        %.1f s\n", wall);
     std::printf("events/s         %.0f\n", static_cast<double>(events) / wall);
-    std::printf("virtual play     %.1f h\n", virtualSeconds / 3600);
     std::printf("deepest nesting  %d\n", deepest);
     std::printf("matches started  %ld\n", matches);
-    std::printf("closing screen   %ld seeds\n", closings);
-    std::printf("game ended       %ld seeds\n", ends);
-    std::printf("most hits        %d on the opponent, %d on the hero\n", mostOpponentHits,
-                mostHeroHits);
+    std::printf("hero wins        %ld in %ld attempts at the winning trick\n", wins, winAttempts);
+    std::printf("closing screen   %ld games\n", closings);
+    std::printf("game ended       %ld games (the rest played all their events)\n", ends);
+    std::printf("most hits        %d on the opponent, %d on the hero\n", mostHitsOnOpponent,
+                mostHitsOnHero);
     std::printf("no broken rule\n");
     return EXIT_SUCCESS;
 }

@@ -127,18 +127,22 @@ private:
 struct Action {
     const char* name;
     int qtKey;
-    toolkit::Timer fight::fight1::*timer;
-    fight::BusyFlag fight::fight1::*busy;
-    toolkit::ImageBox fight::fight1::*firstFrame;
+    toolkit::Timer fight::FightScreen::*timer;
+    fight::BusyFlag fight::FightScreen::*busy;
+    fight::FrameSequence fight::HeroFrames::*frames;
 };
 
 const std::array<Action, 5> kActions{{
-    {"block", Qt::Key_B, &fight::fight1::Block, &fight::fight1::BlockBusy, &fight::fight1::Image9},
-    {"kick", Qt::Key_V, &fight::fight1::Kick, &fight::fight1::KickBusy, &fight::fight1::Image10},
-    {"punch", Qt::Key_Space, &fight::fight1::Space, &fight::fight1::SpaceBusy,
-     &fight::fight1::Image8},
-    {"jump", Qt::Key_Up, &fight::fight1::Y, &fight::fight1::YBusy, &fight::fight1::Image6},
-    {"duck", Qt::Key_Down, &fight::fight1::Duck, &fight::fight1::DuckBusy, &fight::fight1::Image7},
+    {"block", Qt::Key_B, &fight::FightScreen::heroBlockTimer, &fight::FightScreen::heroBlockBusy,
+     &fight::HeroFrames::block},
+    {"kick", Qt::Key_V, &fight::FightScreen::heroKickTimer, &fight::FightScreen::heroKickBusy,
+     &fight::HeroFrames::kick},
+    {"punch", Qt::Key_Space, &fight::FightScreen::heroPunchTimer,
+     &fight::FightScreen::heroPunchBusy, &fight::HeroFrames::punch},
+    {"jump", Qt::Key_Up, &fight::FightScreen::heroJumpTimer, &fight::FightScreen::heroJumpBusy,
+     &fight::HeroFrames::jump},
+    {"duck", Qt::Key_Down, &fight::FightScreen::heroDuckTimer, &fight::FightScreen::heroDuckBusy,
+     &fight::HeroFrames::duck},
 }};
 
 // One press being followed from its arrival to its repaint.
@@ -250,11 +254,11 @@ int main(int argc, char** argv)
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     for (int i = 0; i < 10; ++i) {
         QApplication::processEvents();
     }
-    toolkit::ImageBox& hero = fight.Player[0];
+    toolkit::ImageBox& hero = fight.hero;
 
     bench::KeyFeed feed(fight.window().windowHandle());
     Presser presser(feed);
@@ -280,13 +284,13 @@ int main(int argc, char** argv)
     });
     bench::probe::setOnStart([&](double /*now*/) {
         if (press.readAt != 0 && press.shownAt == 0
-            && hero.picture() == (fight.*(press.action->firstFrame)).picture()) {
+            && hero.picture() == (fight.heroFrames.*(press.action->frames)).front()) {
             press.shownAt = bench::monotonicSeconds();
         }
     });
     const PaintWatch heroPaints(hero.native().widget, [&] {
         if (press.readAt != 0 && press.shownAt != 0
-            && hero.picture() == (fight.*(press.action->firstFrame)).picture()) {
+            && hero.picture() == (fight.heroFrames.*(press.action->frames)).front()) {
             samples.push_back({press.sentAt, press.readAt, press.shownAt, bench::monotonicSeconds(),
                                press.depthAtRead});
             press = {};
@@ -296,16 +300,17 @@ int main(int argc, char** argv)
 
     const auto heroIsIdle = [&] {
         const bool restingFrame =
-            hero.picture() == fight.Image1.picture() || hero.picture() == fight.Image5.picture();
+            hero.picture() == fight.heroFrames.idle || hero.picture() == fight.heroFrames.standing;
         for (const fight::BusyFlag* busy :
-             {&fight.XBusy, &fight.YBusy, &fight.DuckBusy, &fight.SpaceBusy, &fight.KickBusy,
-              &fight.BlockBusy, &fight.hittBusy}) {
+             {&fight.heroStepBusy, &fight.heroJumpBusy, &fight.heroDuckBusy, &fight.heroPunchBusy,
+              &fight.heroKickBusy, &fight.heroBlockBusy, &fight.hitOnHeroBusy}) {
             if (busy->isSet()) {
                 return false;
             }
         }
         for (const toolkit::Timer* timer :
-             {&fight.X, &fight.Y, &fight.Duck, &fight.Space, &fight.Kick, &fight.Block}) {
+             {&fight.heroStepTimer, &fight.heroJumpTimer, &fight.heroDuckTimer,
+              &fight.heroPunchTimer, &fight.heroKickTimer, &fight.heroBlockTimer}) {
             if (timer->isEnabled()) {
                 return false;
             }
@@ -329,9 +334,9 @@ int main(int argc, char** argv)
         }
         // A match that has ended, or one whose hero has been pushed out of the arena, where
         // nobody can see him, is begun again as a player would.
-        if (!fight.Game.isEnabled() || hero.native().widget->visibleRegion().isEmpty()) {
-            fight.Command2_Click();  // Restart
-            fight.Command1_Click();  // START
+        if (!fight.matchTimer.isEnabled() || hero.native().widget->visibleRegion().isEmpty()) {
+            fight.restartMatch();  // Restart
+            fight.startMatch();    // START
             ++restarts;
             nextPressAfter = now + 0.3;
             return;
@@ -346,7 +351,7 @@ int main(int argc, char** argv)
         presser.pressAt(press.sentAt, press.action->qtKey);
     });
 
-    fight.Command1_Click();  // START
+    fight.startMatch();  // START
     conductor.start(20);
     std::printf("key to repaint: %d presses on the fight screen during a match, platform %s\n",
                 presses, qPrintable(QApplication::platformName()));

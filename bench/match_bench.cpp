@@ -143,7 +143,7 @@ using Figures = std::map<std::string, double>;
     }
     toolkit::Program program(*clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     for (int i = 0; i < 10; ++i) {
         QApplication::processEvents();
     }
@@ -161,9 +161,9 @@ using Figures = std::map<std::string, double>;
     long matches = 0;
     QTimer restarter;
     QObject::connect(&restarter, &QTimer::timeout, [&] {
-        if (!fight.Game.isEnabled()) {
-            fight.Command2_Click();  // Restart
-            fight.Command1_Click();  // START
+        if (!fight.matchTimer.isEnabled()) {
+            fight.restartMatch();  // Restart
+            fight.startMatch();    // START
             ++matches;
         }
     });
@@ -228,7 +228,7 @@ using Figures = std::map<std::string, double>;
         start.cpu = bench::processCpuSeconds();
         witness = std::make_unique<bench::SleepWitness>();
         bench::probe::setRecording(true);
-        fight.Command1_Click();  // START
+        fight.startMatch();  // START
         ++matches;
         storm.start();
         restarter.start(200);

@@ -54,7 +54,7 @@ struct Run {
 };
 
 // A key press and release through the window system's input path, as the tests press keys.
-void press(fight::fight1& fight, int qtKey)
+void press(fight::FightScreen& fight, int qtKey)
 {
     QWindow* window = fight.window().windowHandle();
     qt_handleKeyEvent(window, QEvent::KeyPress, qtKey, Qt::NoModifier);
@@ -63,26 +63,26 @@ void press(fight::fight1& fight, int qtKey)
 
 // The fight screen in a fresh program in virtual time; `script` schedules the inputs and
 // returns the time to run to.
-Run playFight(const std::function<double(toolkit::Program&, fight::fight1&)>& script,
-              const std::function<std::string(fight::fight1&)>& outcome)
+Run playFight(const std::function<double(toolkit::Program&, fight::FightScreen&)>& script,
+              const std::function<std::string(fight::FightScreen&)>& outcome)
 {
     toolkit::VirtualClock clock;
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     fight.window().activateWindow();
     QApplication::processEvents();
     bench::RepaintCounter repaints(&fight.window());
     const double until = script(program, fight);
 
     Run run;
-    const double virtualStart = clock.seconds();
+    const toolkit::Nanoseconds virtualStart = clock.now();
     const double cpuStart = bench::processCpuSeconds();
     const double wallStart = bench::monotonicSeconds();
-    program.pump().runUntil(until);
+    program.pump().runUntil(bench::fromSeconds(until));
     run.wallSeconds = bench::monotonicSeconds() - wallStart;
     run.cpuSeconds = bench::processCpuSeconds() - cpuStart;
-    run.virtualSeconds = clock.seconds() - virtualStart;
+    run.virtualSeconds = bench::inSeconds(clock.now() - virtualStart);
     run.repaints = repaints.count();
     run.outcome = outcome(fight);
     return run;
@@ -91,17 +91,17 @@ Run playFight(const std::function<double(toolkit::Program&, fight::fight1&)>& sc
 Run opponentWins()
 {
     return playFight(
-        [](toolkit::Program& program, fight::fight1& fight) {
-            fight.Command1_Click();  // START
+        [](toolkit::Program& program, fight::FightScreen& fight) {
+            fight.startMatch();  // START
             for (const double at : {10.0, 10.5, 11.0}) {
-                program.pump().at(at, [&fight] { press(fight, Qt::Key_B); });
+                program.pump().at(bench::fromSeconds(at), [&fight] { press(fight, Qt::Key_B); });
             }
             return 12.0;
         },
-        [](fight::fight1& fight) {
-            return "hits on the hero " + std::to_string(fight.HeroHits) + ", on the opponent "
-                   + std::to_string(fight.OpponentHits)
-                   + (fight.Label2.isVisible() ? ", the opponent wins" : ", no winner");
+        [](fight::FightScreen& fight) {
+            return "hits on the hero " + std::to_string(fight.hitsOnHero) + ", on the opponent "
+                   + std::to_string(fight.hitsOnOpponent)
+                   + (fight.opponentWinsBanner.isVisible() ? ", the opponent wins" : ", no winner");
         });
 }
 
@@ -109,13 +109,13 @@ Run opponentWins()
 // to the screen: the pump has only a few inputs scheduled at any time.
 class RandomPlayer {
 public:
-    RandomPlayer(toolkit::Program& program, fight::fight1& fight, double until)
-        : program_(program), fight_(fight), until_(until)
+    RandomPlayer(toolkit::Program& program, fight::FightScreen& fight, double until)
+        : program_(program), fight_(fight), until_(bench::fromSeconds(until))
     {
-        fight_.Command1_Click();  // START
+        fight_.startMatch();  // START
         matches_ = 1;
-        program_.pump().at(0.5, [this] { pressAKey(); });
-        program_.pump().at(0.25, [this] { restartAnEndedMatch(); });
+        program_.pump().at(bench::fromSeconds(0.5), [this] { pressAKey(); });
+        program_.pump().at(bench::fromSeconds(0.25), [this] { restartAnEndedMatch(); });
     }
     [[nodiscard]] int matches() const { return matches_; }
 
@@ -125,27 +125,27 @@ private:
         constexpr std::array kKeys{Qt::Key_Left,  Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
                                    Qt::Key_Space, Qt::Key_B,     Qt::Key_V,  Qt::Key_N};
         press(fight_, kKeys.at(anyKey_(random_)));
-        const double next = program_.pump().now() + gap_(random_);
+        const toolkit::Nanoseconds next = program_.pump().now() + bench::fromSeconds(gap_(random_));
         if (next < until_) {
             program_.pump().at(next, [this] { pressAKey(); });
         }
     }
     void restartAnEndedMatch()
     {
-        if (!fight_.Game.isEnabled()) {
-            fight_.Command2_Click();  // Restart
-            fight_.Command1_Click();  // START
+        if (!fight_.matchTimer.isEnabled()) {
+            fight_.restartMatch();  // Restart
+            fight_.startMatch();    // START
             ++matches_;
         }
-        const double next = program_.pump().now() + 0.25;
+        const toolkit::Nanoseconds next = program_.pump().now() + bench::fromSeconds(0.25);
         if (next < until_) {
             program_.pump().at(next, [this] { restartAnEndedMatch(); });
         }
     }
 
     toolkit::Program& program_;
-    fight::fight1& fight_;
-    double until_;
+    fight::FightScreen& fight_;
+    toolkit::Nanoseconds until_;
     int matches_ = 0;
     std::mt19937 random_{20240611};
     std::uniform_int_distribution<std::size_t> anyKey_{0, 7};
@@ -158,19 +158,20 @@ Run randomKeys()
 {
     std::unique_ptr<RandomPlayer> player;
     return playFight(
-        [&player](toolkit::Program& program, fight::fight1& fight) {
+        [&player](toolkit::Program& program, fight::FightScreen& fight) {
             player = std::make_unique<RandomPlayer>(program, fight, kRandomMatchSeconds);
             return kRandomMatchSeconds;
         },
-        [&player](fight::fight1& /*fight*/) {
+        [&player](fight::FightScreen& /*fight*/) {
             return std::to_string(player->matches()) + " matches started";
         });
 }
 
 Run idleScreen()
 {
-    return playFight([](toolkit::Program& /*program*/, fight::fight1& /*fight*/) { return 60.0; },
-                     [](fight::fight1& /*fight*/) { return std::string("no match"); });
+    return playFight(
+        [](toolkit::Program& /*program*/, fight::FightScreen& /*fight*/) { return 60.0; },
+        [](fight::FightScreen& /*fight*/) { return std::string("no match"); });
 }
 
 Run barePump()
@@ -180,10 +181,10 @@ Run barePump()
     Run run;
     const double cpuStart = bench::processCpuSeconds();
     const double wallStart = bench::monotonicSeconds();
-    pump.runUntil(60.0);
+    pump.runUntil(bench::fromSeconds(60.0));
     run.wallSeconds = bench::monotonicSeconds() - wallStart;
     run.cpuSeconds = bench::processCpuSeconds() - cpuStart;
-    run.virtualSeconds = clock.seconds();
+    run.virtualSeconds = bench::inSeconds(clock.now());
     run.outcome = "no window";
     return run;
 }

@@ -70,21 +70,20 @@ int main(int argc, char** argv)
 
     using Wall = std::chrono::steady_clock;
     const Wall::time_point begun = Wall::now();
-    const reliability::FuzzSettings settings{.seed = seed, .endings = false, .stagedWins = false};
-
-    auto player = std::make_unique<reliability::FuzzPlayer>(settings);
-    double earlierGames = 0;  // virtual seconds played by the games before this one
-    long events = 0;
-    int games = 1;
-    int deepest = 0;
+    // One game that never ends and never wins, so that it stays in the fight.
+    reliability::FuzzPlayer player({.seed = seed, .endings = false, .winAttempts = false});
     std::vector<double> sampleMinutes;
     std::vector<double> sampleKilobytes;
     std::printf("minute  RSS (KB)\n");
     std::printf("%6d  %8ld\n", 0, residentKilobytes());
     int nextMinute = 1;
     while (nextMinute <= minutes) {
-        player->step();
-        const double played = earlierGames + player->virtualSeconds();
+        if (!player.step()) {
+            std::printf("FAILED: %s\nThe last events:\n%s", player.outcome().failure.c_str(),
+                        player.recentEvents().c_str());
+            return EXIT_FAILURE;
+        }
+        const double played = std::chrono::duration<double>(player.playingTime()).count();
         while (nextMinute <= minutes && played >= nextMinute * 60.0) {
             const long rss = residentKilobytes();
             std::printf("%6d  %8ld\n", nextMinute, rss);
@@ -95,30 +94,12 @@ int main(int argc, char** argv)
             }
             ++nextMinute;
         }
-        if (player->over()) {
-            const reliability::FuzzOutcome& run = player->outcome();
-            if (!run.failure.empty()) {
-                std::printf("FAILED: %s\nThe last events:\n%s", run.failure.c_str(),
-                            player->recentEvents().c_str());
-                return EXIT_FAILURE;
-            }
-            // The closing screen: nothing more to play in this game.
-            earlierGames += player->virtualSeconds();
-            events += run.events;
-            deepest = std::max(deepest, run.deepest);
-            player = std::make_unique<reliability::FuzzPlayer>(
-                reliability::FuzzSettings{.seed = seed + static_cast<std::uint32_t>(games),
-                                          .endings = false,
-                                          .stagedWins = false});
-            ++games;
-        }
     }
-    events += player->outcome().events;
-    deepest = std::max(deepest, player->outcome().deepest);
-    player.reset();
+    const long events = player.outcome().events;
+    const int deepest = player.outcome().deepest;
 
     const double wall = std::chrono::duration<double>(Wall::now() - begun).count();
-    std::printf("virtual play     %d min in %d game(s), %ld events\n", minutes, games, events);
+    std::printf("virtual play     %d min, %ld events\n", minutes, events);
     std::printf("deepest nesting  %d\n", deepest);
     if (sampleMinutes.size() >= 2) {
         std::printf("RSS slope        %.2f KB per virtual minute (minutes %d..%d)\n",

@@ -12,6 +12,7 @@
 //
 // Usage: sound_bench [requests per case, default 2000]
 
+#include "assets/sounds.h"
 #include "bench/bench_common.h"
 #include "toolkit/sound.h"
 
@@ -60,7 +61,7 @@ std::size_t acceptedSoFar()
 void waitForTheDevice(toolkit::EffectPlayer& player)
 {
     while (acceptedSoFar() == 0) {
-        player.play("click");
+        player.play(sounds::kButtonClick);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -95,8 +96,9 @@ private:
 void runCase(const char* name, toolkit::EffectPlayer& player, int requests, unsigned busyCores)
 {
     const BusyCores busy(busyCores);
-    const std::vector<const char*> effects{"hero_punch", "opponent_kick", "hit_opponent",
-                                           "hero_jump", "click"};
+    const std::vector<const char*> effects{sounds::kHeroPunch, sounds::kOpponentKick,
+                                           sounds::kHitOnOpponent, sounds::kHeroJump,
+                                           sounds::kButtonClick};
     std::mt19937 random(7);
     std::uniform_int_distribution<int> gapMs(5, 40);
     std::vector<double> requested;
@@ -142,7 +144,7 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    toolkit::EffectPlayer player(false);
+    toolkit::EffectPlayer player(sounds::kAll, false);
     waitForTheDevice(player);
     std::printf("sound: request to mixer accepting the sample, SDL audio driver %s, %u cores\n\n",
                 std::getenv("SDL_AUDIODRIVER"), std::thread::hardware_concurrency());

@@ -1,121 +1,104 @@
 #include "fight/screen.h"
 
-// The hero's six actions. Each pass passes the match gate and its busy gate, plays its frames
-// 0.1 s apart, shows the idle frame, undoes its opening move and disarms its own timer.
+// The hero's six actions. A pass plays only while a match runs and no pass of the same action
+// is under way; it plays its frames 0.1 s apart, shows his idle frame, undoes its opening move
+// and disarms its own timer.
 
 namespace fight {
 
-void fight1::X_Timer()
+// The step animation only: the arrow key has already moved him.
+void FightScreen::playHeroStep()
 {
-    if (!matchRunning() || XBusy.isSet()) {
+    if (!matchRunning() || heroStepBusy.isSet()) {
         return;
     }
-    XBusy.take();
-    for (const toolkit::ImageBox* step : {&Image2, &Image3, &Image4, &Image5}) {
-        showFrame(hero(), *step);
-        frameWait();
-    }
-    showFrame(hero(), Image1);
-    XBusy.release();
-    X.setEnabled(false);
+    heroStepBusy.take();
+    play(hero, heroFrames.step);
+    showFrame(hero, heroFrames.idle);
+    heroStepBusy.release();
+    heroStepTimer.setEnabled(false);
 }
 
-void fight1::Y_Timer()
+void FightScreen::playHeroJump()
 {
-    if (!matchRunning() || YBusy.isSet()) {
+    if (!matchRunning() || heroJumpBusy.isSet()) {
         return;
     }
-    YBusy.take();
-    hero().setTop(hero().top() - 400);
-    for (int frame = 0; frame < 3; ++frame) {
-        showFrame(hero(), Image6);
-        frameWait();
-    }
-    showFrame(hero(), Image1);
-    hero().setTop(hero().top() + 400);
-    YBusy.release();
-    Y.setEnabled(false);
+    heroJumpBusy.take();
+    hero.setTop(hero.top() - kJumpHeight);
+    play(hero, heroFrames.jump);
+    showFrame(hero, heroFrames.idle);
+    hero.setTop(hero.top() + kJumpHeight);
+    heroJumpBusy.release();
+    heroJumpTimer.setEnabled(false);
 }
 
-void fight1::Duck_Timer()
+void FightScreen::playHeroDuck()
 {
-    if (!matchRunning() || DuckBusy.isSet()) {
+    if (!matchRunning() || heroDuckBusy.isSet()) {
         return;
     }
-    DuckBusy.take();
-    hero().setTop(hero().top() + 200);
-    for (int frame = 0; frame < 4; ++frame) {
-        showFrame(hero(), Image7);
-        frameWait();
-    }
-    showFrame(hero(), Image1);
-    hero().setTop(hero().top() - 200);
-    DuckBusy.release();
-    Duck.setEnabled(false);
+    heroDuckBusy.take();
+    hero.setTop(hero.top() + kDuckDepth);
+    play(hero, heroFrames.duck);
+    showFrame(hero, heroFrames.idle);
+    hero.setTop(hero.top() - kDuckDepth);
+    heroDuckBusy.release();
+    heroDuckTimer.setEnabled(false);
 }
 
-// The punch lunges 250 towards the opponent and reaches when the opponent's Left is greater
-// than the hero's less 900, measured after the lunge.
-void fight1::Space_Timer()
+// The punch lunges towards the opponent and reaches it from where the lunge took him.
+void FightScreen::playHeroPunch()
 {
-    if (!matchRunning() || SpaceBusy.isSet()) {
+    if (!matchRunning() || heroPunchBusy.isSet()) {
         return;
     }
-    SpaceBusy.take();
-    hero().setLeft(hero().left() - 250);
-    if (opponent().left() > hero().left() - 900) {
-        Hit1.setEnabled(true);
+    heroPunchBusy.take();
+    moveBy(hero, -kPunchLunge);
+    if (opponent.left() > hero.left() - kHeroReach) {
+        hitOnOpponentTimer.setEnabled(true);
     }
-    for (int frame = 0; frame < 2; ++frame) {
-        showFrame(hero(), Image8);
-        frameWait();
-    }
-    showFrame(hero(), Image1);
-    hero().setLeft(hero().left() + 250);
-    SpaceBusy.release();
-    Space.setEnabled(false);
+    play(hero, heroFrames.punch);
+    showFrame(hero, heroFrames.idle);
+    moveBy(hero, kPunchLunge);
+    heroPunchBusy.release();
+    heroPunchTimer.setEnabled(false);
 }
 
-// A kick that reaches provokes the opponent's kick too; the kick carries the hero 1000 to the
-// right while he stands left of 3500, and that move is never undone.
-void fight1::Kick_Timer()
+// A kick that reaches provokes the opponent's kick as well. It measures before it carries the
+// hero to the right, a move it never undoes.
+void FightScreen::playHeroKick()
 {
-    if (!matchRunning() || KickBusy.isSet()) {
+    if (!matchRunning() || heroKickBusy.isSet()) {
         return;
     }
-    KickBusy.take();
-    if (opponent().left() > hero().left() - 900) {
-        Hit1.setEnabled(true);
-        kick22.setEnabled(true);
+    heroKickBusy.take();
+    if (opponent.left() > hero.left() - kHeroReach) {
+        hitOnOpponentTimer.setEnabled(true);
+        opponentKickTimer.setEnabled(true);
     }
-    if (hero().left() < 3500) {
-        hero().setLeft(hero().left() + 1000);
+    if (hero.left() < kKickMoveLimit) {
+        moveBy(hero, kKickMove);
     }
-    showFrame(hero(), Image10);
-    frameWait();
-    showFrame(hero(), Image11);
-    frameWait();
-    showFrame(hero(), Image1);
-    KickBusy.release();
-    walk.setEnabled(true);
-    Kick.setEnabled(false);
+    play(hero, heroFrames.kick);
+    showFrame(hero, heroFrames.idle);
+    heroKickBusy.release();
+    opponentWalkTimer.setEnabled(true);
+    heroKickTimer.setEnabled(false);
 }
 
-// The block only shows the guard: no hit on the hero asks whether he is blocking.
-void fight1::Block_Timer()
+// The block only shows his guard: no hit on the hero asks whether he is blocking.
+void FightScreen::playHeroBlock()
 {
-    if (!matchRunning() || BlockBusy.isSet()) {
+    if (!matchRunning() || heroBlockBusy.isSet()) {
         return;
     }
-    BlockBusy.take();
-    for (int frame = 0; frame < 2; ++frame) {
-        showFrame(hero(), Image9);
-        frameWait();
-    }
-    showFrame(hero(), Image1);
-    BlockBusy.release();
-    Block.setEnabled(false);
-    walk.setEnabled(true);
+    heroBlockBusy.take();
+    play(hero, heroFrames.block);
+    showFrame(hero, heroFrames.idle);
+    heroBlockBusy.release();
+    heroBlockTimer.setEnabled(false);
+    opponentWalkTimer.setEnabled(true);
 }
 
 }  // namespace fight

@@ -2,13 +2,23 @@
 
 #include "toolkit/keys.h"
 
+// The player's keys. Every key first acknowledges a hero win; during a match the arrows step
+// the hero, and every action key arms one of his actions and, with it, one of the opponent's
+// attacks. Shift, Ctrl and Alt make no difference. The handler never waits, so it is never
+// re-entered, and a timer it arms ticks at the earliest after it has returned.
+
 namespace fight {
 
 using namespace toolkit;
 
-bool fight1::isFightKey(std::int16_t KeyCode)
+namespace {
+// A fireball counts as this many hits on the opponent.
+constexpr int kFireballHits = 5;
+}  // namespace
+
+bool FightScreen::isFightKey(std::int16_t keyCode)
 {
-    switch (KeyCode) {
+    switch (keyCode) {
         case key::Space:
         case key::Left:
         case key::Up:
@@ -23,61 +33,58 @@ bool fight1::isFightKey(std::int16_t KeyCode)
     }
 }
 
-// Every key first acknowledges a hero win; during a match the keys step the hero, arm his
-// actions and, with each action, one of the opponent's attacks. Shift, Ctrl and Alt make no
-// difference. The handler never waits, so it is never re-entered.
-void fight1::Form_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/)
+void FightScreen::handleKey(std::int16_t keyCode, std::int16_t /*shiftState*/)
 {
-    if (Label1.isVisible()) {
-        Command3.show();
-        Command1.hide();
-        Command2.hide();
+    if (heroWinsBanner.isVisible()) {
+        continueButton.show();
+        startButton.hide();
+        restartButton.hide();
     }
     if (!matchRunning()) {
         return;
     }
-    switch (KeyCode) {
-        case key::Space:
-            Space.setEnabled(true);
-            kick22.setEnabled(true);
+    switch (keyCode) {
+        case key::Space:  // punch; the opponent kicks
+            heroPunchTimer.setEnabled(true);
+            opponentKickTimer.setEnabled(true);
             break;
-        case key::Left:
-            X.setEnabled(true);
-            if (hero().left() > 0) {
-                hero().setLeft(hero().left() - static_cast<Twips>(WalkStep));
+        case key::Left:  // the opponent walks whether or not he can step
+            heroStepTimer.setEnabled(true);
+            if (hero.left() > 0) {
+                moveBy(hero, -static_cast<Twips>(heroStep));
             }
-            walk.setEnabled(true);
+            opponentWalkTimer.setEnabled(true);
             fireball.hide();
             break;
-        case key::Up:
-            Y.setEnabled(true);
-            kick22.setEnabled(true);
+        case key::Up:  // jump; the opponent kicks
+            heroJumpTimer.setEnabled(true);
+            opponentKickTimer.setEnabled(true);
             fireball.hide();
             break;
-        case key::Right:
-            X.setEnabled(true);
-            if (hero().left() < Picture1.scaleWidth() - hero().width()) {
-                hero().setLeft(hero().left() + static_cast<Twips>(WalkStep));
-                walk.setEnabled(true);
+        case key::Right:  // only while his current frame fits inside the arena
+            heroStepTimer.setEnabled(true);
+            if (hero.left() < arena.scaleWidth() - hero.width()) {
+                moveBy(hero, static_cast<Twips>(heroStep));
+                opponentWalkTimer.setEnabled(true);
                 fireball.hide();
             }
             break;
-        case key::Down:
-            Duck.setEnabled(true);
-            compunch.setEnabled(true);
+        case key::Down:  // duck; the opponent punches
+            heroDuckTimer.setEnabled(true);
+            opponentPunchTimer.setEnabled(true);
             fireball.hide();
             break;
-        case key::B:
-            Block.setEnabled(true);
-            compunch.setEnabled(true);
+        case key::B:  // block; the opponent punches
+            heroBlockTimer.setEnabled(true);
+            opponentPunchTimer.setEnabled(true);
             fireball.hide();
             break;
         case key::N:
-            fireballStrike();
+            strikeWithFireball();
             break;
-        case key::V:
-            Kick.setEnabled(true);
-            compunch.setEnabled(true);
+        case key::V:  // kick; the opponent punches
+            heroKickTimer.setEnabled(true);
+            opponentPunchTimer.setEnabled(true);
             fireball.hide();
             break;
         default:
@@ -85,16 +92,16 @@ void fight1::Form_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/)
     }
 }
 
-// The fireball flies at the opponent and takes five pips at once; it never ends the match,
-// which only a hit pass decides.
-void fight1::fireballStrike()
+// The fireball flies at the opponent and takes the five pips the first five hits would; it
+// never ends the match, which only a hit pass decides.
+void FightScreen::strikeWithFireball()
 {
     fireball.show();
-    fireball.setLeft(opponent().left() + 900);
-    for (ImageBox* pip : {&Image26, &Image25, &Image24, &Image23, &Image22}) {
-        pip->hide();
+    fireball.setLeft(opponent.left() + kFireballAhead);
+    for (std::size_t pip = 0; pip < kFireballHits; ++pip) {
+        opponentPips[pip].hide();
     }
-    OpponentHits = addHits(OpponentHits, 5);
+    hitsOnOpponent = addHits(hitsOnOpponent, kFireballHits);
 }
 
 }  // namespace fight

@@ -1,100 +1,98 @@
 #include "fight/screen.h"
 
-// The opponent: nobody controls it. Its three handlers have no match gate, so they play
-// whenever their timers are armed, also after the match has ended. H is the hero's Left, O the
-// opponent's, read afresh at every test.
+// The opponent: nobody controls it. Its three passes have no match gate, so they play whenever
+// their timers are armed, also after a match has ended; its walk keeps it moving and punching
+// until a hit or Restart disarms the walk. Every test reads both fighters' places afresh.
 
 namespace fight {
 
-// One movement pass: approach while more than 800 away, arm the punch when within 900, back
-// off when closer than 300, and test the punch again. `walk` never disarms itself.
-void fight1::walk_Timer()
+// One pass of the walk: walk up while the hero is far, arm the punch when he is close, back off
+// when he is too close, and look again. The walk timer never disarms itself.
+void FightScreen::playOpponentWalk()
 {
-    if (walkBusy.isSet()) {
+    if (opponentWalkBusy.isSet()) {
         return;
     }
-    walkBusy.take();
-    const auto H = [this] { return hero().left(); };
-    const auto O = [this] { return opponent().left(); };
-    if (H() - 800 > O()) {
-        for (const toolkit::ImageBox* step : {&Image37, &Image38, &Image39, &Image40}) {
-            opponent().setLeft(opponent().left() + static_cast<toolkit::Twips>(WalkStep + 10));
-            showFrame(opponent(), *step);
-            frameWait();
-        }
-        showFrame(opponent(), Image16);
-        walkBusy.release();
+    opponentWalkBusy.take();
+    const auto heroFartherThan = [this](Twips distance) {
+        return hero.left() - distance > opponent.left();
+    };
+    const auto heroNearerThan = [this](Twips distance) {
+        return hero.left() - distance < opponent.left();
+    };
+    const auto opponentStep = static_cast<Twips>(heroStep + kOpponentStepLonger);
+    if (heroFartherThan(kOpponentApproachesBeyond)) {
+        walkOpponent(opponentStep, opponentStep);
+        // Free already, so that a walk tick during a back-off in this same pass plays a walk
+        // of its own inside it.
+        opponentWalkBusy.release();
     }
-    if (H() - 900 < O()) {
-        compunch.setEnabled(true);
+    if (heroNearerThan(kOpponentPunchesWithin)) {
+        opponentPunchTimer.setEnabled(true);
     }
-    if (H() - 300 < O()) {
-        opponent().setLeft(opponent().left() - 600);
-        showFrame(opponent(), Image37);
-        frameWait();
-        for (const toolkit::ImageBox* step : {&Image38, &Image39, &Image40}) {
-            opponent().setLeft(opponent().left() - 60);
-            showFrame(opponent(), *step);
-            frameWait();
-        }
-        showFrame(opponent(), Image16);
-        walkBusy.release();
+    if (heroNearerThan(kOpponentBacksOffWithin)) {
+        walkOpponent(-kBackOffLeap, -kBackOffStep);
+        opponentWalkBusy.release();
     }
-    if (H() - 900 < O()) {
-        compunch.setEnabled(true);
+    if (heroNearerThan(kOpponentPunchesWithin)) {
+        opponentPunchTimer.setEnabled(true);
     }
-    walkBusy.release();
+    opponentWalkBusy.release();
 }
 
-// The punch hits the hero when he is within 1500 and is animated only when he is farther.
-// A punch that does not animate still releases its flag and disarms its timer, so the
-// opponent can always punch again.
-void fight1::compunch_Timer()
+void FightScreen::walkOpponent(Twips firstStep, Twips laterSteps)
 {
-    if (compunchBusy.isSet()) {
-        return;
+    for (std::size_t step = 0; step < opponentFrames.walk.size(); ++step) {
+        moveBy(opponent, step == 0 ? firstStep : laterSteps);
+        showFrame(opponent, opponentFrames.walk[step]);
+        frameWait();
     }
-    compunchBusy.take();
-    if (opponent().left() + 1500 > hero().left()) {
-        hitt.setEnabled(true);
-    }
-    if (!(opponent().left() + 1500 < hero().left())) {
-        compunchBusy.release();
-        compunch.setEnabled(false);
-        return;
-    }
-    opponent().setLeft(opponent().left() - 250);
-    showFrame(opponent(), Image43);
-    frameWait();
-    showFrame(opponent(), Image43);
-    walkKeepingFrameWait();
-    showFrame(opponent(), Image16);
-    opponent().setLeft(opponent().left() + 250);
-    compunchBusy.release();
-    compunch.setEnabled(false);
-    walk.setEnabled(true);
+    showFrame(opponent, opponentFrames.idle);
 }
 
-// The kick hits the hero within 1500 and is animated within 2000.
-void fight1::kick22_Timer()
+// The punch hits a hero within reach without playing its frames, and plays them, lunging, at a
+// hero beyond reach, whom it cannot hit. A punch that plays nothing still frees its flag and
+// disarms its timer, so the opponent can always punch again.
+void FightScreen::playOpponentPunch()
 {
-    if (kick22Busy.isSet()) {
+    if (opponentPunchBusy.isSet()) {
         return;
     }
-    kick22Busy.take();
-    if (opponent().left() + 1500 > hero().left()) {
-        hitt.setEnabled(true);
+    opponentPunchBusy.take();
+    if (opponent.left() + kOpponentReach > hero.left()) {
+        hitOnHeroTimer.setEnabled(true);
     }
-    if (opponent().left() + 2000 > hero().left()) {
-        showFrame(opponent(), Image41);
-        frameWait();
-        showFrame(opponent(), Image42);
-        walkKeepingFrameWait();
+    if (!(opponent.left() + kOpponentReach < hero.left())) {
+        opponentPunchBusy.release();
+        opponentPunchTimer.setEnabled(false);
+        return;
     }
-    showFrame(opponent(), Image16);
-    kick22Busy.release();
-    kick22.setEnabled(false);
-    walk.setEnabled(true);
+    moveBy(opponent, -kOpponentPunchLunge);
+    play(opponent, opponentFrames.punch, LastWait::WalkKeeping);
+    showFrame(opponent, opponentFrames.idle);
+    moveBy(opponent, kOpponentPunchLunge);
+    opponentPunchBusy.release();
+    opponentPunchTimer.setEnabled(false);
+    opponentWalkTimer.setEnabled(true);
+}
+
+// The kick hits a hero within reach, and plays its frames at one a little farther too.
+void FightScreen::playOpponentKick()
+{
+    if (opponentKickBusy.isSet()) {
+        return;
+    }
+    opponentKickBusy.take();
+    if (opponent.left() + kOpponentReach > hero.left()) {
+        hitOnHeroTimer.setEnabled(true);
+    }
+    if (opponent.left() + kOpponentKickShownWithin > hero.left()) {
+        play(opponent, opponentFrames.kick, LastWait::WalkKeeping);
+    }
+    showFrame(opponent, opponentFrames.idle);
+    opponentKickBusy.release();
+    opponentKickTimer.setEnabled(false);
+    opponentWalkTimer.setEnabled(true);
 }
 
 }  // namespace fight

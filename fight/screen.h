@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fight/distances.h"
+#include "fight/frames.h"
+#include "fight/pips.h"
 #include "fight/timers.h"
 #include "toolkit/screen.h"
 #include "toolkit/timer.h"
@@ -9,94 +12,132 @@
 
 namespace fight {
 
-// The fight screen: the arena with the hero Tamo (Player(0), on the right, facing left) and
-// the opponent Korvax (Player(1), on the left, facing right), their pips, the banners, the
-// frame catalogue, and the bank of timers whose ticks play every action.
+// The fight screen: the arena where the hero Tamo (on the right, facing left, played from the
+// keyboard) fights the opponent Korvax (on the left, facing right, played by the computer),
+// their pips, the banners, and the bank of timers whose ticks play every action.
 //
-// Its handlers live in the files of their subsystem: START, Restart and Continue here, the
-// keys in keys.cpp, the hero's actions in hero.cpp, the opponent in opponent.cpp and the hits
-// and the result in scoring.cpp.
-class fight1 final : public toolkit::Screen {
+// Arming a timer starts an action; each tick of it plays one pass of the action, frames 0.1 s
+// apart, unless a pass is already under way (its busy flag). Between frames a pass keeps the
+// event loop running, so other passes, keys and clicks nest inside it.
+//
+// Where each behaviour lives: START, Restart and Continue here; the keys in keys.cpp; the
+// hero's actions in hero.cpp; the opponent's in opponent.cpp; hits and the result in
+// scoring.cpp; every distance in distances.h; the frames of every pass in frames.h.
+class FightScreen final : public toolkit::Screen {
 public:
-    explicit fight1(toolkit::Program& program);
+    explicit FightScreen(toolkit::Program& program);
 
     // ---- Controls, each container's in drawing order: earlier over later.
-    toolkit::CommandButton Command2;  // Restart
-    toolkit::CommandButton Command1;  // START
-    toolkit::PictureBox Picture1;     // the arena
-    toolkit::CommandButton Command3;  // Continue
-    toolkit::PictureBox Picture3;     // the hero's pips
-    toolkit::PictureBox Picture2;     // the opponent's pips
+    toolkit::CommandButton restartButton;  // below the arena, in START's place
+    toolkit::CommandButton startButton;
+    toolkit::PictureBox arena;
+    toolkit::CommandButton continueButton;  // in the arena, after the hero has won
+    toolkit::PictureBox heroPipPanel;       // top right
+    toolkit::PictureBox opponentPipPanel;   // top left
     toolkit::ImageBox fireball;
-    toolkit::Label Label5;                    // the opponent's "Perfect!!!"
-    toolkit::Label Label4;                    // the hero's "Perfect!!!"
-    toolkit::Label Label2;                    // "Korvax WINS!"
-    toolkit::Label Label1;                    // "Tamo WINS!"
-    std::array<toolkit::ImageBox, 2> Player;  // 0 the hero, 1 the opponent
+    toolkit::Label opponentPerfect;     // "Perfect!!!" beside the opponent's pips
+    toolkit::Label heroPerfect;         // "Perfect!!!" beside the hero's pips
+    toolkit::Label opponentWinsBanner;  // "Korvax WINS!"
+    toolkit::Label heroWinsBanner;      // "Tamo WINS!"
+    toolkit::ImageBox hero;
+    toolkit::ImageBox opponent;
+    PipRow opponentPips;
+    PipRow heroPips;
 
-    // Pips: the right-hand one of each pair overlaps its neighbour, so they are created from
-    // the right. The opponent loses Image26 first, the hero Image27.
-    toolkit::ImageBox Image26, Image25, Image24, Image23, Image22;
-    toolkit::ImageBox Image21, Image20, Image19, Image18, Image17;
-    toolkit::ImageBox Image36, Image35, Image34, Image33, Image32;
-    toolkit::ImageBox Image31, Image30, Image29, Image28, Image27;
+    const HeroFrames heroFrames;
+    const OpponentFrames opponentFrames;
 
-    // Frame catalogue: hidden image boxes whose pictures the fighters show.
-    toolkit::ImageBox Image1, Image2, Image3, Image4;      // hero idle canvas, walk 1-3
-    toolkit::ImageBox Image5;                              // hero standing, walk 4
-    toolkit::ImageBox Image6, Image7, Image8, Image9;      // hero jump, duck, punch, block
-    toolkit::ImageBox Image10, Image11;                    // hero kick
-    toolkit::ImageBox Image44, Image45, Image46, Image47;  // hero hurt
-    toolkit::ImageBox Image16;                             // opponent idle
-    toolkit::ImageBox Image37, Image38, Image39, Image40;  // opponent walk
-    toolkit::ImageBox Image41, Image42;                    // opponent kick
-    toolkit::ImageBox Image43;                             // opponent punch
-    toolkit::ImageBox Image12, Image13, Image14, Image15;  // opponent hurt
+    // ---- The timer bank, all disarmed at creation, in the order their ticks go first when
+    // they fall due together. Who arms each one is said beside it; each pass disarms its own
+    // timer at its end, but for the opponent's walk.
 
-    // ---- The timer bank, all disarmed at creation. `Game` does nothing on its ticks: its
-    // armed state is the match-running flag.
-    toolkit::Timer walk, hitt, compunch, kick22, Hit1, Kick, Block, Space, Duck, Y, Game, X;
+    // The opponent's walk, every 19 ms: it walks up to the hero or backs off, and arms its
+    // punch when close. Armed by START, the left arrow, a right-arrow step, the end of a block,
+    // a kick or either of the opponent's attacks, and all through their last frame wait and
+    // that of the hero's hurt frames. Disarmed by Restart and the end of every hit pass.
+    toolkit::Timer opponentWalkTimer;
+    // A hit on the hero: armed by the opponent's punch or kick when it reaches him.
+    toolkit::Timer hitOnHeroTimer;
+    // The opponent's punch: armed by the down arrow, B, V, and its walk when close.
+    toolkit::Timer opponentPunchTimer;
+    // The opponent's kick: armed by the space bar, the up arrow, and a hero's kick that lands.
+    toolkit::Timer opponentKickTimer;
+    // A hit on the opponent: armed by the hero's punch or kick when it reaches.
+    toolkit::Timer hitOnOpponentTimer;
+    // The hero's actions, each armed by its key: V, B, space, down, up, left or right.
+    toolkit::Timer heroKickTimer;
+    toolkit::Timer heroBlockTimer;
+    toolkit::Timer heroPunchTimer;
+    toolkit::Timer heroDuckTimer;
+    toolkit::Timer heroJumpTimer;
+    // Armed while a match runs; its ticks do nothing. START arms it; Restart and the hit that
+    // ends the match disarm it.
+    toolkit::Timer matchTimer;
+    // The hero's step animation; the arrow key itself moves him.
+    toolkit::Timer heroStepTimer;
 
-    // ---- Busy flags, one per tick handler.
-    BusyFlag walkBusy, hittBusy, compunchBusy, kick22Busy, Hit1Busy;
-    BusyFlag KickBusy, BlockBusy, SpaceBusy, DuckBusy, YBusy, XBusy;
+    // ---- Busy flags, one per tick handler: set while its pass is under way.
+    BusyFlag opponentWalkBusy, hitOnHeroBusy, opponentPunchBusy, opponentKickBusy;
+    BusyFlag hitOnOpponentBusy, heroKickBusy, heroBlockBusy, heroPunchBusy, heroDuckBusy;
+    BusyFlag heroJumpBusy, heroStepBusy;
 
-    // ---- Counters.
-    std::int16_t OpponentHits = 0;  // hits counted on the opponent
-    std::int16_t HeroHits = 0;      // hits counted on the hero
-    std::int16_t WalkStep = 0;      // the hero's step; the opponent's is WalkStep + 10
+    // One timer of the bank by name, with its handler's busy flag (none for the match timer).
+    struct BankedTimer {
+        const char* name;
+        toolkit::Timer& timer;
+        BusyFlag* busy;
+    };
+    [[nodiscard]] std::array<BankedTimer, 12> timerBank();
 
-    // ---- Handlers.
-    void Form_Load();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift);
-    void X_Timer();
-    void Y_Timer();
-    void Duck_Timer();
-    void Space_Timer();
-    void Kick_Timer();
-    void Block_Timer();
-    void walk_Timer();
-    void compunch_Timer();
-    void kick22_Timer();
-    void Hit1_Timer();
-    void hitt_Timer();
+    // ---- Counters, 16-bit as the game keeps them.
+    std::int16_t hitsOnOpponent = 0;
+    std::int16_t hitsOnHero = 0;
+    std::int16_t heroStep = 0;  // how far an arrow key steps the hero; the opponent steps farther
 
-    // Whether the fight screen uses up a key, so that it never reaches a focused button.
-    [[nodiscard]] static bool isFightKey(std::int16_t KeyCode);
+    // ---- What the player does.
+    void startMatch();
+    void restartMatch();
+    void leaveForTheClosingScreen();
+    void handleKey(std::int16_t keyCode, std::int16_t shiftState);
+    // Whether the fight uses up a key, so that it never reaches a focused button.
+    [[nodiscard]] static bool isFightKey(std::int16_t keyCode);
+
+    // ---- The passes the timers' ticks play.
+    void playHeroStep();
+    void playHeroJump();
+    void playHeroDuck();
+    void playHeroPunch();
+    void playHeroKick();
+    void playHeroBlock();
+    void playOpponentWalk();
+    void playOpponentPunch();
+    void playOpponentKick();
+    void playHitOnOpponent();
+    void playHitOnHero();
 
 private:
-    toolkit::ImageBox& hero() { return Player[0]; }
-    toolkit::ImageBox& opponent() { return Player[1]; }
-    [[nodiscard]] bool matchRunning() const { return Game.isEnabled(); }
-    // Show a frame: the fighter takes the frame's picture and size, its top-left corner fixed.
-    static void showFrame(toolkit::ImageBox& fighter, const toolkit::ImageBox& frame);
+    enum class LastWait { Plain, WalkKeeping };
+
+    void load();
+    [[nodiscard]] bool matchRunning() const { return matchTimer.isEnabled(); }
+    // The fighter takes the frame's picture and size, its top-left corner fixed.
+    static void showFrame(toolkit::ImageBox& fighter, const toolkit::Picture& frame);
+    // Shows each frame on the fighter for one frame wait; the last wait keeps the opponent
+    // walking when asked.
+    void play(toolkit::ImageBox& fighter, const FrameSequence& frames,
+              LastWait last = LastWait::Plain);
+    // The opponent's four walking steps: each moves it, shows its next walk frame and waits.
+    void walkOpponent(Twips firstStep, Twips laterSteps);
+    void moveBy(toolkit::ImageBox& fighter, Twips distance);
     void frameWait();
     void walkKeepingFrameWait();
-    void showAllPips();
-    void fireballStrike();
+    void strikeWithFireball();
+    struct Winner {
+        toolkit::Label& banner;
+        toolkit::Label& perfect;
+        const PipRow& pips;
+    };
+    void decideAfterHit(std::int16_t hits, PipRow& loserPips, const Winner& winner);
 };
 
 }  // namespace fight

@@ -4,28 +4,32 @@
 #include "toolkit/timer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace fight {
 
 namespace {
+// The frame's length as the wait tests it: seconds in single precision.
 constexpr float kFrameSeconds = 0.1F;
+// When the wait asks the pump to wake it.
+constexpr toolkit::Nanoseconds kFrame = std::chrono::milliseconds(100);
 
 template <typename AfterPump>
 void waitOneFrame(toolkit::EventPump& pump, AfterPump afterPump)
 {
-    double start = pump.now();
-    const auto elapsed = [&] {
-        const double now = pump.now();
+    toolkit::Nanoseconds start = pump.now();
+    const auto elapsedSeconds = [&] {
+        const toolkit::Nanoseconds now = pump.now();
         // A clock that reads earlier than the start has gone back: the frame starts afresh from
         // its reading rather than waiting for the clock to catch up with where it was.
         if (now < start) {
             start = now;
         }
-        return static_cast<float>(now - start);
+        return std::chrono::duration<float>(now - start).count();
     };
-    while (elapsed() < kFrameSeconds) {
-        pump.pump(start + kFrameSeconds);
+    while (elapsedSeconds() < kFrameSeconds) {
+        pump.pump(start + kFrame);
         afterPump();
     }
 }

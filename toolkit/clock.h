@@ -1,20 +1,24 @@
 #pragma once
 
-#include <cstdint>
+#include <chrono>
 
 namespace toolkit {
+
+// Times on the game's clock and lengths of time, in whole nanoseconds: two events in the same
+// millisecond are at the same time however long the game has run, so a tie is always a tie.
+using Nanoseconds = std::chrono::nanoseconds;
 
 // The time the game measures its waits with. Never goes backwards.
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Seconds since an arbitrary start.
-    [[nodiscard]] virtual double seconds() const = 0;
+    // Time since an arbitrary start.
+    [[nodiscard]] virtual Nanoseconds now() const = 0;
     // Called once by every pump. A virtual clock steps its quantum here.
     virtual void step() {}
     // Before a pump that has nothing to do until `until`: a virtual clock passes over the
     // quanta that would come before it, so the pump's own step lands on the first at or after.
-    virtual void skipTowards(double /*until*/) {}
+    virtual void skipTowards(Nanoseconds /*until*/) {}
     // Whether a pump may sleep until input arrives or a timer falls due.
     [[nodiscard]] virtual bool letsPumpSleep() const = 0;
 };
@@ -23,31 +27,26 @@ public:
 class MonotonicClock final : public Clock {
 public:
     MonotonicClock();
-    [[nodiscard]] double seconds() const override;
+    [[nodiscard]] Nanoseconds now() const override;
     [[nodiscard]] bool letsPumpSleep() const override { return true; }
 
 private:
-    std::int64_t startNanoseconds_;
+    std::chrono::steady_clock::time_point start_;
 };
 
 // Time that passes only when pumped: each pump advances it by a fixed quantum, so a run
 // of the game replays identically and far faster than real time.
 class VirtualClock final : public Clock {
 public:
-    explicit VirtualClock(std::int64_t quantumMicroseconds = 1000);
-    [[nodiscard]] double seconds() const override;
-    void step() override { nowMicroseconds_ += quantumMicroseconds_; }
-    void skipTowards(double until) override;
+    explicit VirtualClock(Nanoseconds quantum = std::chrono::milliseconds(1));
+    [[nodiscard]] Nanoseconds now() const override { return now_; }
+    void step() override { now_ += quantum_; }
+    void skipTowards(Nanoseconds until) override;
     [[nodiscard]] bool letsPumpSleep() const override { return false; }
-    [[nodiscard]] std::int64_t microseconds() const { return nowMicroseconds_; }
 
 private:
-    std::int64_t quantumMicroseconds_;
-    std::int64_t nowMicroseconds_ = 0;
+    Nanoseconds quantum_;
+    Nanoseconds now_{0};
 };
-
-// Seconds since local midnight, single precision, the toolkit's classic clock. Nothing in the
-// game waits on it: it jumps back to 0 at midnight.
-[[nodiscard]] float secondsSinceMidnight();
 
 }  // namespace toolkit

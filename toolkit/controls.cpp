@@ -3,7 +3,6 @@
 #include "toolkit/program.h"
 #include "toolkit/qt/native.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -19,9 +18,6 @@ using detail::toPixels;
 using detail::toQColor;
 
 namespace {
-
-// Every button click, by mouse or key, makes this sound.
-const char* const kButtonClickEffect = "click";
 
 std::unique_ptr<Native> wrap(QWidget* widget)
 {
@@ -77,25 +73,57 @@ protected:
     }
 };
 
-QWidget* makeFrame(QWidget* parent, bool border, const Colour& background)
+// The classic sunken border of a picture box, two rings of one pixel each: dark grey above and
+// left with white below and right outside, black above and left with light grey below and
+// right inside.
+constexpr int kBorderWidth = 2;
+const QColor kOuterShade(0x80, 0x80, 0x80);
+const QColor kOuterLight(0xff, 0xff, 0xff);
+const QColor kInnerShade(0x00, 0x00, 0x00);
+const QColor kInnerLight(0xdf, 0xdf, 0xdf);
+
+// One ring of the border: the top row and left column but their far ends in the shade, the
+// bottom row and right column in full in the light.
+void paintRing(QPainter& painter, const QRect& ring, const QColor& shade, const QColor& light)
 {
-    auto* frame = new QFrame(parent);
-    if (border) {
-        frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        QPalette palette = frame->palette();
-        palette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
-        palette.setColor(QPalette::Shadow, QColor(0x00, 0x00, 0x00));
-        palette.setColor(QPalette::Light, QColor(0xff, 0xff, 0xff));
-        palette.setColor(QPalette::Midlight, QColor(0xdf, 0xdf, 0xdf));
-        frame->setPalette(palette);
-    }
-    frame->setAutoFillBackground(true);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, toQColor(background));
-    frame->setPalette(palette);
-    frame->setFocusPolicy(Qt::NoFocus);
-    return frame;
+    painter.fillRect(ring.left(), ring.top(), ring.width() - 1, 1, shade);
+    painter.fillRect(ring.left(), ring.top(), 1, ring.height() - 1, shade);
+    painter.fillRect(ring.left(), ring.bottom(), ring.width(), 1, light);
+    painter.fillRect(ring.right(), ring.top(), 1, ring.height(), light);
 }
+
+// A picture box's frame: its background, and its border when it has one. The border is painted
+// in logical pixels, so on a scaled screen it grows with everything else and still meets the
+// inside, which starts right within it.
+class PictureFrame final : public QWidget {
+public:
+    PictureFrame(QWidget* parent, bool border, const Colour& background)
+        : QWidget(parent), border_(border)
+    {
+        if (border) {
+            setContentsMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth);
+        }
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, toQColor(background));
+        setPalette(palette);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        if (!border_) {
+            return;
+        }
+        QPainter painter(this);
+        paintRing(painter, rect(), kOuterShade, kOuterLight);
+        paintRing(painter, rect().adjusted(1, 1, -1, -1), kInnerShade, kInnerLight);
+    }
+
+private:
+    bool border_;
+};
 
 }  // namespace
 
@@ -170,11 +198,11 @@ void Container::restack()
 
 PictureBox::PictureBox(Container& container, TwipRect rect, const PictureBoxStyle& style)
     : Control(container, Kind::Windowed, rect,
-              wrap(makeFrame(container.inside().widget, style.border, style.background))),
+              wrap(new PictureFrame(container.inside().widget, style.border, style.background))),
       Container(std::make_unique<Native>()),
       border_(style.border)
 {
-    auto* frame = static_cast<QFrame*>(native().widget.data());
+    QWidget* frame = native().widget;
     auto* backdrop = new detail::Backdrop(frame, style.background, detail::pixmapOf(style.picture));
     backdrop->setGeometry(frame->contentsRect());
     inside().widget = backdrop;
@@ -246,7 +274,7 @@ CommandButton::CommandButton(Container& container, TwipRect rect, const std::str
     button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(button, &QPushButton::clicked, button, [button] {
         if (auto* window = dynamic_cast<Screen::Window*>(button->window())) {
-            window->screen.program().playSound(kButtonClickEffect);
+            window->screen.program().playButtonClick();
         }
     });
     if (onClick) {

@@ -21,15 +21,16 @@ namespace toolkit {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Without a controller, how often to look for one: a few times a second.
-constexpr int kLookForControllerMilliseconds = 250;
+constexpr auto kLookForController = 250ms;
 // With one in use, how often to read it: every 60 Hz frame.
-constexpr int kReadControllerMilliseconds = 16;
+constexpr auto kReadController = 16ms;
 // With one at rest, untouched for a while and holding no key: a few times a second, and
 // besides whenever the game's thread wakes for something else, as it does all through a match.
-constexpr int kReadRestingControllerMilliseconds = 125;
-constexpr double kRestsAfterSeconds = 5;
-constexpr double kFrameSeconds = kReadControllerMilliseconds / 1000.0;
+constexpr auto kReadRestingController = 125ms;
+constexpr auto kRestsAfter = 5s;
 // The left stick presses its arrow once tilted half way, and lets go once back within a
 // quarter, so that a stick resting near the middle never flickers a key.
 constexpr Sint16 kStickPressesAt = 16384;
@@ -63,11 +64,11 @@ public:
     Controllers(Program& program, const ControllerKeys& keys, KeyRepeat repeat)
         : program_(program),
           keys_(keys),
-          look_(program.pump(), kLookForControllerMilliseconds, [this] { read(); }),
-          read_(program.pump(), kReadControllerMilliseconds, [this] { read(); }),
-          readResting_(program.pump(), kReadRestingControllerMilliseconds, [this] { read(); }),
-          firstRepeat_(program.pump(), repeat.delayMilliseconds, [this] { startRepeating(); }),
-          repeat_(program.pump(), repeat.intervalMilliseconds, [this] { repeatHeldArrow(); })
+          look_(program.pump(), kLookForController, [this] { read(); }),
+          read_(program.pump(), kReadController, [this] { read(); }),
+          readResting_(program.pump(), kReadRestingController, [this] { read(); }),
+          firstRepeat_(program.pump(), repeat.delay, [this] { startRepeating(); }),
+          repeat_(program.pump(), repeat.interval, [this] { repeatHeldArrow(); })
     {
         look_.setEnabled(true);
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
@@ -107,7 +108,7 @@ private:
 
     void readIfRestingAndDue()
     {
-        if (readResting_.isEnabled() && program_.pump().now() - lastRead_ >= kFrameSeconds) {
+        if (readResting_.isEnabled() && program_.pump().now() - lastRead_ >= kReadController) {
             read();
         }
     }
@@ -128,7 +129,7 @@ private:
                 handle(events.at(static_cast<std::size_t>(i)));
             }
         }
-        if (read_.isEnabled() && holds_.empty() && lastRead_ - lastTouch_ >= kRestsAfterSeconds) {
+        if (read_.isEnabled() && holds_.empty() && lastRead_ - lastTouch_ >= kRestsAfter) {
             read_.setEnabled(false);
             readResting_.setEnabled(true);
         }
@@ -351,8 +352,8 @@ private:
     Timer read_;
     Timer readResting_;
     QObject awake_;  // while it lives, each wake of the game's thread may read a resting controller
-    double lastRead_ = 0;
-    double lastTouch_ = 0;
+    Nanoseconds lastRead_{0};
+    Nanoseconds lastTouch_{0};
     Timer firstRepeat_;
     Timer repeat_;
     const detail::SdlLibrary* sdl_ = nullptr;  // once SDL's controllers are up

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -20,8 +21,8 @@ struct ControllerKeys {
 
 // How a held key repeats: a first repeat after the delay, then one every interval.
 struct KeyRepeat {
-    int delayMilliseconds;
-    int intervalMilliseconds;
+    std::chrono::milliseconds delay;
+    std::chrono::milliseconds interval;
 };
 
 // The desktop's key repeat where the window system tells it (X11), else a common one.

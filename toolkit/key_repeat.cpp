@@ -12,7 +12,7 @@ namespace toolkit {
 
 namespace {
 // Where the desktop does not tell: a common delay, and Qt's own rate.
-constexpr int kCommonDelayMilliseconds = 500;
+constexpr std::chrono::milliseconds kCommonDelay(500);
 constexpr int kCommonRepeatsPerSecond = 30;
 }  // namespace
 
@@ -24,10 +24,11 @@ KeyRepeat desktopKeyRepeat()
     if (x11 != nullptr && x11->display() != nullptr
         && XkbGetAutoRepeatRate(x11->display(), XkbUseCoreKbd, &delay, &interval) == True
         && delay > 0 && interval > 0) {
-        return {static_cast<int>(delay), static_cast<int>(interval)};
+        return {std::chrono::milliseconds(delay), std::chrono::milliseconds(interval)};
     }
     const int perSecond = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
-    return {kCommonDelayMilliseconds, 1000 / (perSecond > 0 ? perSecond : kCommonRepeatsPerSecond)};
+    return {kCommonDelay, std::chrono::milliseconds(std::chrono::seconds(1))
+                              / (perSecond > 0 ? perSecond : kCommonRepeatsPerSecond)};
 }
 
 }  // namespace toolkit

@@ -13,12 +13,19 @@ inline constexpr std::int16_t Return = 13;
 inline constexpr std::int16_t Shift = 16;
 inline constexpr std::int16_t Control = 17;
 inline constexpr std::int16_t Alt = 18;
+inline constexpr std::int16_t Pause = 19;
+inline constexpr std::int16_t CapsLock = 20;
 inline constexpr std::int16_t Escape = 27;
 inline constexpr std::int16_t Space = 32;
+inline constexpr std::int16_t PageUp = 33;
+inline constexpr std::int16_t PageDown = 34;
+inline constexpr std::int16_t End = 35;
+inline constexpr std::int16_t Home = 36;
 inline constexpr std::int16_t Left = 37;
 inline constexpr std::int16_t Up = 38;
 inline constexpr std::int16_t Right = 39;
 inline constexpr std::int16_t Down = 40;
+inline constexpr std::int16_t Insert = 45;
 inline constexpr std::int16_t Delete = 46;
 inline constexpr std::int16_t A = 65;
 inline constexpr std::int16_t B = 66;
@@ -28,6 +35,9 @@ inline constexpr std::int16_t Z = 90;
 inline constexpr std::int16_t F1 = 112;
 inline constexpr std::int16_t F2 = 113;
 inline constexpr std::int16_t F12 = 123;
+inline constexpr std::int16_t F24 = 135;
+inline constexpr std::int16_t NumLock = 144;
+inline constexpr std::int16_t ScrollLock = 145;
 }  // namespace key
 
 // The shift state of a key event, as bits.

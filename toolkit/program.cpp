@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
 
 namespace toolkit {
@@ -23,20 +24,50 @@ Screens::~Screens()
     }
 }
 
-void Screens::define(const std::string& name, Factory factory)
+void Screens::defineInOrder(std::vector<Definition> order)
 {
-    factories_[name] = std::move(factory);
+    for (auto first = order.begin(); first != order.end(); ++first) {
+        for (auto later = first + 1; later != order.end(); ++later) {
+            if (first->name == later->name) {
+                throw std::invalid_argument("two screens are named " + first->name);
+            }
+        }
+    }
+    order_ = std::move(order);
 }
+
+const Screens::Definition& Screens::definitionOf(const std::string& name) const
+{
+    for (const Definition& definition : order_) {
+        if (definition.name == name) {
+            return definition;
+        }
+    }
+    throw std::invalid_argument("no screen is named " + name);
+}
+
+Screen& Screens::showFirst() { return show(order_.at(0).name); }
 
 Screen& Screens::show(const std::string& name)
 {
     Screen* screen = find(name);
     if (screen == nullptr) {
-        screens_.emplace_back(name, factories_.at(name)(program_));
+        screens_.emplace_back(name, definitionOf(name).factory(program_));
         screen = screens_.back().second.get();
     }
     screen->show();
     return *screen;
+}
+
+void Screens::moveOn(Screen& current)
+{
+    for (auto it = order_.begin(); it != order_.end(); ++it) {
+        if (find(it->name) == &current && it + 1 != order_.end()) {
+            current.hide();
+            show((it + 1)->name);
+            return;
+        }
+    }
 }
 
 Screen* Screens::find(const std::string& name) const
@@ -78,12 +109,18 @@ void Screens::hideAll()
 
 // ---- Program
 
-Program::Program(Clock& clock, EndAction endAction)
-    : pump_(clock), screens_(*this), endAction_(std::move(endAction))
+Program::Program(Clock& clock, EndAction endAction, int nestingLimit)
+    : pump_(clock, nestingLimit), screens_(*this), endAction_(std::move(endAction))
 {
 }
 
 Program::~Program() = default;
+
+void Program::setSoundEffects(SoundEffects& effects, std::string buttonClick)
+{
+    soundEffects_ = &effects;
+    buttonClick_ = std::move(buttonClick);
+}
 
 void Program::playSound(const std::string& effect)
 {

@@ -3,7 +3,6 @@
 #include "toolkit/pump.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,20 +14,30 @@ class Screen;
 class SoundEffects;
 class Program;
 
-// The game's screens by name. Each is created on its first show and lives, shown or hidden,
-// until the program ends.
+// The game's screens by name, in the order the player meets them. Each is created on its first
+// show and lives, shown or hidden, until the program ends.
 class Screens {
 public:
     using Factory = std::function<std::unique_ptr<Screen>(Program&)>;
+    struct Definition {
+        std::string name;
+        Factory factory;
+    };
 
     explicit Screens(Program& program);
     ~Screens();
     Screens(const Screens&) = delete;
     Screens& operator=(const Screens&) = delete;
 
-    void define(const std::string& name, Factory factory);
+    // The screens in the order the player meets them: each one's way on leads to the next, so
+    // no screen can ask for one that does not exist. Names must differ.
+    void defineInOrder(std::vector<Definition> order);
+    // Shows the first screen, creating it.
+    Screen& showFirst();
     // Shows the named screen, creating it first if it has never been shown.
     Screen& show(const std::string& name);
+    // Hides `current` and shows the screen after it; the last screen leads nowhere.
+    void moveOn(Screen& current);
     // The named screen if it has been created, else nullptr.
     [[nodiscard]] Screen* find(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> created() const;
@@ -36,8 +45,10 @@ public:
     void hideAll();
 
 private:
+    [[nodiscard]] const Definition& definitionOf(const std::string& name) const;
+
     Program& program_;
-    std::map<std::string, Factory> factories_;
+    std::vector<Definition> order_;
     std::vector<std::pair<std::string, std::unique_ptr<Screen>>> screens_;  // creation order
 };
 
@@ -48,18 +59,22 @@ public:
     // so that no handler interrupted in a wait resumes; tests record the end instead.
     using EndAction = std::function<void()>;
 
-    explicit Program(Clock& clock, EndAction endAction = {});
+    explicit Program(Clock& clock, EndAction endAction = {},
+                     int nestingLimit = EventPump::kNestingLimit);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     [[nodiscard]] EventPump& pump() { return pump_; }
     [[nodiscard]] Screens& screens() { return screens_; }
+    [[nodiscard]] const Screens& screens() const { return screens_; }
 
-    // Where the program's sound effects go; nowhere until this is called.
-    void setSoundEffects(SoundEffects& effects) { soundEffects_ = &effects; }
-    // Starts a sound effect, the asset sounds/NAME.wav, without waiting for it.
+    // Where the program's sound effects go, and the effect every button click makes; nowhere
+    // and none until this is called.
+    void setSoundEffects(SoundEffects& effects, std::string buttonClick);
+    // Starts a sound effect, the asset of that name, without waiting for it.
     void playSound(const std::string& effect);
+    void playButtonClick() { playSound(buttonClick_); }
 
     // Ends the program at once: every screen closes and no further event runs.
     void end();
@@ -73,6 +88,7 @@ private:
     Screens screens_;
     EndAction endAction_;
     SoundEffects* soundEffects_ = nullptr;
+    std::string buttonClick_;
     bool ended_ = false;
 };
 

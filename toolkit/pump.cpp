@@ -1,6 +1,5 @@
 #include "toolkit/pump.h"
 
-#include "toolkit/clock.h"
 #include "toolkit/timer.h"
 
 #include <QAbstractEventDispatcher>
@@ -10,12 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <limits>
 #include <thread>
 #include <utility>
 
 namespace toolkit {
+
+using std::chrono::milliseconds;
 
 // A single-shot precise window-system timer that ends a blocking wait for events.
 class EventPump::Waker {
@@ -25,48 +24,41 @@ public:
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setSingleShot(true);
     }
-    // Wakes once `seconds` have passed, never earlier: up to a millisecond late.
-    void wakeIn(double seconds) { wakeInMilliseconds(std::ceil(std::max(0.0, seconds) * 1000.0)); }
-    // Wakes within the last millisecond before `seconds` have passed, never later.
-    void wakeWithin(double seconds)
-    {
-        wakeInMilliseconds(std::floor(std::max(0.0, seconds) * 1000.0));
-    }
-    void wakeInMilliseconds(double milliseconds)
-    {
-        constexpr double kOneDay = 86'400'000;
-        timer_.start(static_cast<int>(std::min(milliseconds, kOneDay)));
-    }
+    // Wakes once `length` has passed, never earlier: up to a millisecond late.
+    void wakeIn(Nanoseconds length) { start(std::chrono::ceil<milliseconds>(length)); }
+    // Wakes within the last millisecond before `length` has passed, never later.
+    void wakeWithin(Nanoseconds length) { start(std::chrono::floor<milliseconds>(length)); }
     void cancel() { timer_.stop(); }
     QTimer& timer() { return timer_; }
 
 private:
+    void start(milliseconds length)
+    {
+        constexpr milliseconds kOneDay = std::chrono::hours(24);
+        timer_.start(std::clamp(length, milliseconds(0), kOneDay));
+    }
+
     QTimer timer_;
 };
 
 namespace {
-constexpr double kNever = std::numeric_limits<double>::infinity();
-// Due times are sums of seconds in floating point: a tick due "now" may be a rounding error
-// later than the clock says.
-constexpr double kSameInstant = 1e-9;
+constexpr Nanoseconds kNever = Nanoseconds::max();
 }  // namespace
 
-EventPump::EventPump(Clock& clock) : clock_(clock) {}
+EventPump::EventPump(Clock& clock, int nestingLimit) : clock_(clock), nestingLimit_(nestingLimit) {}
 
 EventPump::~EventPump() = default;
-
-double EventPump::now() const { return clock_.seconds(); }
 
 void EventPump::enlist(Timer* timer) { timers_.push_back(timer); }
 
 void EventPump::discharge(Timer* timer) { std::erase(timers_, timer); }
 
-void EventPump::pump(double wakeBy)
+void EventPump::pump(Nanoseconds wakeBy)
 {
     deepest_ = std::max(deepest_, ++depth_);
     bool handled = false;
     if (!clock_.letsPumpSleep() && idle_ && wakeBy == idleWakeBy_ && depth_ == idleDepth_) {
-        clock_.skipTowards(std::min({wakeBy, earliestDueTick(), nextScriptedInput()}));
+        clock_.skipTowards(std::min({wakeBy, earliestDeliverableTick(), nextScriptedInput()}));
     }
     clock_.step();
     const bool ranInputs = runScriptedInputs();
@@ -75,38 +67,35 @@ void EventPump::pump(double wakeBy)
     } else {
         handled = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
     }
-    const bool ticked = deliverDueTicks();
+    const bool ticked = mayDeliverTicks() && deliverDueTicks();
     idle_ = !ranInputs && !handled && !ticked;
     idleWakeBy_ = wakeBy;
     idleDepth_ = depth_;
     --depth_;
 }
 
-void EventPump::runUntil(double until)
+void EventPump::runUntil(Nanoseconds until)
 {
     while (now() < until) {
         pump(until);
     }
 }
 
-void EventPump::at(double when, std::function<void()> input)
+void EventPump::at(Nanoseconds when, std::function<void()> input)
 {
     scripted_.emplace(when, std::move(input));
     idle_ = false;
 }
 
-double EventPump::nextScriptedInput() const
+Nanoseconds EventPump::nextScriptedInput() const
 {
-    if (scripted_.empty()) {
-        return kNever;
-    }
-    return scripted_.begin()->first;
+    return scripted_.empty() ? kNever : scripted_.begin()->first;
 }
 
 bool EventPump::runScriptedInputs()
 {
     bool ran = false;
-    const double time = now();
+    const Nanoseconds time = now();
     // Earliest first, and in the order they were scheduled at the same time. An input may
     // schedule further inputs, or pump and so run later ones itself.
     while (!scripted_.empty() && scripted_.begin()->first <= time) {
@@ -118,7 +107,7 @@ bool EventPump::runScriptedInputs()
     return ran;
 }
 
-void EventPump::sleepUntilSomethingHappens(double wakeBy)
+void EventPump::sleepUntilSomethingHappens(Nanoseconds wakeBy)
 {
     const auto depth = static_cast<std::size_t>(depth_);
     while (wakers_.size() < depth) {
@@ -128,23 +117,22 @@ void EventPump::sleepUntilSomethingHappens(double wakeBy)
     // The window system's timers count whole milliseconds. Sleep in its event loop, where
     // input wakes the pump, until within a millisecond of the wake time; the pump after that
     // sleeps the last fraction on the clock alone, then takes whatever events came meanwhile.
-    const double wakeAt = std::min(wakeBy, earliestDueTick());
-    const double remaining = wakeAt - now();
-    if (remaining >= 0.001) {
+    const Nanoseconds remaining = std::min(wakeBy, earliestDeliverableTick()) - now();
+    if (remaining >= milliseconds(1)) {
         waker.wakeWithin(remaining);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         waker.cancel();
     } else {
-        if (remaining > 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+        if (remaining > Nanoseconds(0)) {
+            std::this_thread::sleep_for(remaining);
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }
 
-double EventPump::earliestDueTick() const
+Nanoseconds EventPump::earliestDueTick() const
 {
-    double earliest = kNever;
+    Nanoseconds earliest = kNever;
     for (const Timer* timer : timers_) {
         if (timer->enabled_) {
             earliest = std::min(earliest, timer->due_);
@@ -153,16 +141,22 @@ double EventPump::earliestDueTick() const
     return earliest;
 }
 
+// A pump at the nesting limit holds its ticks back: nothing is due as far as it is concerned.
+Nanoseconds EventPump::earliestDeliverableTick() const
+{
+    return mayDeliverTicks() ? earliestDueTick() : kNever;
+}
+
 bool EventPump::deliverDueTicks()
 {
-    const double time = now();
+    const Nanoseconds time = now();
     struct Due {
         Timer* timer;
-        double due;
+        Nanoseconds due;
     };
     std::vector<Due> due;
     for (Timer* timer : timers_) {
-        if (timer->enabled_ && timer->due_ <= time + kSameInstant) {
+        if (timer->enabled_ && timer->due_ <= time) {
             due.push_back({timer, timer->due_});
         }
     }
@@ -175,7 +169,7 @@ bool EventPump::deliverDueTicks()
             std::find(timers_.begin(), timers_.end(), tick.timer) != timers_.end()
             && tick.timer->enabled_ && tick.timer->due_ == tick.due;
         if (stillPending) {
-            tick.timer->due_ = now() + tick.timer->intervalMilliseconds_ / 1000.0;
+            tick.timer->due_ = now() + tick.timer->interval_;
             tick.timer->onTick_();
         }
     }
@@ -200,7 +194,7 @@ void EventPump::timersChanged()
     if (eventLoopWaker_ == nullptr) {
         return;
     }
-    const double earliest = earliestDueTick();
+    const Nanoseconds earliest = earliestDueTick();
     if (earliest == kNever) {
         eventLoopWaker_->cancel();
     } else {

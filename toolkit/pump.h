@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/clock.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,32 +9,39 @@
 
 namespace toolkit {
 
-class Clock;
 class Timer;
 
 // The event pump: runs the window system's pending events (input, clicks, repaints), then
 // delivers one tick to every due timer, earliest due first, ties in creation order. Ticks
 // that fell due while nobody pumped are delivered once (they coalesce).
+//
+// A tick handler may pump, and so be re-entered, however deep passes nest. Only the thread's
+// stack bounds that, so a pump already `nestingLimit` deep holds back the ticks that would
+// nest deeper: it still handles input, clicks and repaints, and the held ticks coalesce and
+// fall due again once the passes above it have ended.
 class EventPump {
 public:
-    explicit EventPump(Clock& clock);
+    // Far deeper than any play reaches (a few dozen at most), far shallower than the stack.
+    static constexpr int kNestingLimit = 1000;
+
+    explicit EventPump(Clock& clock, int nestingLimit = kNestingLimit);
     ~EventPump();
     EventPump(const EventPump&) = delete;
     EventPump& operator=(const EventPump&) = delete;
 
-    [[nodiscard]] double now() const;
+    [[nodiscard]] Nanoseconds now() const { return clock_.now(); }
     [[nodiscard]] Clock& clock() const { return clock_; }
 
     // One pump. On a clock that lets it sleep, it first blocks until input arrives, a timer
-    // falls due or `wakeBy` (seconds on the clock) is reached, whichever comes first.
-    void pump(double wakeBy);
+    // falls due or the clock reaches `wakeBy`, whichever comes first.
+    void pump(Nanoseconds wakeBy);
     // Pumps until the clock reaches `until`: the top level of a run in virtual time.
-    void runUntil(double until);
-    void runFor(double seconds) { runUntil(now() + seconds); }
+    void runUntil(Nanoseconds until);
+    void runFor(Nanoseconds length) { runUntil(now() + length); }
 
     // Runs `input` at the first pump at or after `when`, before the window system's events:
     // how tests deliver key presses and clicks at virtual times.
-    void at(double when, std::function<void()> input);
+    void at(Nanoseconds when, std::function<void()> input);
 
     // Between handlers, when no pump runs, the window system's own event loop must still
     // deliver ticks: this wakes it at the earliest due tick.
@@ -41,6 +50,7 @@ public:
     // How many pumps are running inside one another now, and the most ever seen.
     [[nodiscard]] int depth() const { return depth_; }
     [[nodiscard]] int deepest() const { return deepest_; }
+    [[nodiscard]] int nestingLimit() const { return nestingLimit_; }
 
 private:
     friend class Timer;
@@ -50,20 +60,23 @@ private:
     void discharge(Timer* timer);
     void timersChanged();
     bool runScriptedInputs();
-    [[nodiscard]] double nextScriptedInput() const;
-    void sleepUntilSomethingHappens(double wakeBy);
+    [[nodiscard]] Nanoseconds nextScriptedInput() const;
+    void sleepUntilSomethingHappens(Nanoseconds wakeBy);
+    [[nodiscard]] bool mayDeliverTicks() const { return depth_ < nestingLimit_; }
     bool deliverDueTicks();
-    [[nodiscard]] double earliestDueTick() const;
+    [[nodiscard]] Nanoseconds earliestDueTick() const;
+    [[nodiscard]] Nanoseconds earliestDeliverableTick() const;
 
     Clock& clock_;
-    std::vector<Timer*> timers_;                             // in creation order
-    std::multimap<double, std::function<void()>> scripted_;  // by time, then scheduling order
-    std::vector<std::unique_ptr<Waker>> wakers_;             // one per nesting depth
+    int nestingLimit_;
+    std::vector<Timer*> timers_;                                  // in creation order
+    std::multimap<Nanoseconds, std::function<void()>> scripted_;  // by time, then scheduling order
+    std::vector<std::unique_ptr<Waker>> wakers_;                  // one per nesting depth
     std::unique_ptr<Waker> eventLoopWaker_;
     // The last pump found nothing to do, at this depth and with this wake time, and no timer
     // has changed since: the pumps until something falls due would find nothing either.
     bool idle_ = false;
-    double idleWakeBy_ = 0;
+    Nanoseconds idleWakeBy_{0};
     int idleDepth_ = 0;
     int depth_ = 0;
     int deepest_ = 0;

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QWindow>
 
 #include <utility>
@@ -17,6 +18,12 @@ namespace toolkit {
 using detail::toPixels;
 
 namespace {
+
+// No window grows past this many device pixels a side, whoever stretches it: at the 32767 a
+// side that X allows, painting it would take gigabytes. It is more than any screen has, so
+// maximising still fills the screen.
+constexpr int kLargestWindowSide = 8192;
+
 Qt::WindowFlags flagsFor(const WindowStyle& style)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -38,6 +45,7 @@ Screen::Window::Window(Screen& owner, const WindowStyle& style) : screen(owner)
     setCentralWidget(clientArea);
     clientSize = QSize(toPixels(style.clientWidth), toPixels(style.clientHeight));
     owner.inside().widget = clientArea;
+    setMaximumSize(largestSize());
     winId();  // creates the native window, so key preview can watch it
     windowHandle()->installEventFilter(this);
 }
@@ -48,12 +56,37 @@ void Screen::Window::closeEvent(QCloseEvent* event)
     screen.program().end();
 }
 
+QSize Screen::Window::largestSize() const
+{
+    const int side = static_cast<int>(kLargestWindowSide / devicePixelRatioF());
+    return {side, side};
+}
+
+// Window managers keep to the largest size; another client may stretch the window past it all
+// the same, and then the window shrinks back before anything paints it at that size. Moving to
+// a screen of another scale changes the largest size in pixels.
+void Screen::Window::resizeEvent(QResizeEvent* event)
+{
+    const QSize largest = largestSize();
+    setMaximumSize(largest);
+    if (event->size() != event->size().boundedTo(largest)) {
+        resize(event->size().boundedTo(largest));
+        return;
+    }
+    QMainWindow::resizeEvent(event);
+}
+
 bool Screen::Window::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && keyPreview && keyDown) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        return keyDown(detail::virtualKeyCode(keyEvent->key()),
-                       detail::shiftState(keyEvent->modifiers()));
+        const QWidget* focused = focusWidget();
+        const bool usedUp = keyDown(detail::virtualKeyCode(keyEvent->key()),
+                                    detail::shiftState(keyEvent->modifiers()));
+        // A key whose handler hid the focused control is spent too: the focus has moved on by
+        // itself, and the key must not press whatever control it moved to.
+        const bool hidTheFocus = focused != nullptr && !focused->isVisible();
+        return usedUp || hidTheFocus;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -133,10 +166,6 @@ void Screen::setKeyPreview(bool on) { window_->keyPreview = on; }
 
 void Screen::setKeyDownHandler(KeyDownHandler handler) { window_->keyDown = std::move(handler); }
 
-void Screen::moveTo(const std::string& screen)
-{
-    hide();
-    program_.screens().show(screen);
-}
+void Screen::moveOn() { program_.screens().moveOn(*this); }
 
 }  // namespace toolkit

@@ -25,7 +25,8 @@ struct WindowStyle {
 };
 
 // Decides what the screen does with a key before the focused control sees it. Returns
-// whether the key is used up; a key that is not goes on to the focused control.
+// whether the key is used up; a key that is not goes on to the focused control, unless the
+// handler hid that control.
 using KeyDownHandler = std::function<bool(std::int16_t keyCode, std::int16_t shiftState)>;
 
 // A menu of a screen's menu bar. Its items' shortcuts act only while the screen is the
@@ -67,8 +68,9 @@ public:
     void setKeyPreview(bool on);
     void setKeyDownHandler(KeyDownHandler handler);
 
-    // Hides this screen, then shows the named one, creating it on its first show.
-    void moveTo(const std::string& screen);
+    // Hides this screen, then shows the one the player meets next, creating it on its first
+    // show.
+    void moveOn();
 
     struct Window;
     [[nodiscard]] Window& window() const { return *window_; }

@@ -3,9 +3,8 @@
 #include "toolkit/sdl/library.h"
 #include "toolkit/sdl/subsystems.h"
 
-#include <QDirIterator>
+#include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 
 #include <dlfcn.h>
 
@@ -15,8 +14,11 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace toolkit {
 
@@ -29,7 +31,8 @@ constexpr int kOutputChannels = 2;
 constexpr int kFramesPerBuffer = 512;
 // Effects that can sound at once; a request beyond them is dropped.
 constexpr int kVoices = 16;
-const char* const kEffectsFolder = ":/assets/sounds";
+// Where the assets lie among the embedded resources.
+const char* const kAssetsFolder = ":/assets/";
 // Opening a device reads the sound system's configuration and may talk to its server: work that
 // would slow the game's start on a busy machine, so it waits until the title screen is up.
 constexpr auto kOpenDeviceAfter = std::chrono::milliseconds(500);
@@ -54,6 +57,15 @@ void hushAlsa()
     }
 }
 
+// A WAV file starts "RIFF", its length, then "WAVE".
+constexpr int kWaveTagAt = 8;
+
+QByteArray assetBytes(const std::string& name)
+{
+    QFile file(QString::fromLatin1(kAssetsFolder) + QString::fromStdString(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void sayThereIsNoSound(const std::string& why)
 {
     std::fprintf(stderr, "%s: no sound: %s\n", program_invocation_short_name, why.c_str());
@@ -65,7 +77,10 @@ void sayThereIsNoSound(const std::string& why)
 // starts each requested effect, in the order requested, until the player goes.
 class EffectPlayer::Mixer {
 public:
-    Mixer() : thread_([this] { run(); }) {}
+    explicit Mixer(std::span<const char* const> effects)
+        : names_(effects.begin(), effects.end()), thread_([this] { run(); })
+    {
+    }
 
     ~Mixer()
     {
@@ -148,18 +163,13 @@ private:
 
     void readEffects()
     {
-        QDirIterator files(QString::fromLatin1(kEffectsFolder), {QStringLiteral("*.wav")});
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly)) {
-                continue;
-            }
-            const QByteArray bytes = file.readAll();
+        for (const std::string& name : names_) {
+            const QByteArray bytes = assetBytes(name);
             Mix_Chunk* chunk = mixer_->LoadWAV_RW(
                 detail::sdl()->RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())),
                 1);
             if (chunk != nullptr) {
-                effects_[QFileInfo(file).completeBaseName().toStdString()] = chunk;
+                effects_[name] = chunk;
             }
         }
     }
@@ -198,15 +208,25 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::string> requests_;             // guarded by mutex_
-    bool stopping_ = false;                        // guarded by mutex_
-    bool silent_ = false;                          // guarded by mutex_
+    std::deque<std::string> requests_;  // guarded by mutex_
+    bool stopping_ = false;             // guarded by mutex_
+    bool silent_ = false;               // guarded by mutex_
+    const std::vector<std::string> names_;
     const detail::MixerLibrary* mixer_ = nullptr;  // the mixer thread's own, as are the effects
     std::map<std::string, Mix_Chunk*> effects_;
     std::thread thread_;  // last, so that it starts with everything above in place
 };
 
-EffectPlayer::EffectPlayer(bool muted) : mixer_(muted ? nullptr : std::make_unique<Mixer>()) {}
+bool isSoundAsset(const std::string& name)
+{
+    const QByteArray bytes = assetBytes(name);
+    return bytes.startsWith("RIFF") && bytes.mid(kWaveTagAt, 4) == "WAVE";
+}
+
+EffectPlayer::EffectPlayer(std::span<const char* const> effects, bool muted)
+    : mixer_(muted ? nullptr : std::make_unique<Mixer>(effects))
+{
+}
 
 EffectPlayer::~EffectPlayer() = default;
 

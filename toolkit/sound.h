@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 namespace toolkit {
@@ -9,10 +10,14 @@ namespace toolkit {
 class SoundEffects {
 public:
     virtual ~SoundEffects() = default;
-    // Starts the named effect, the asset sounds/NAME.wav, over whatever is already playing.
-    // Returns at once: the game never waits for sound.
+    // Starts the effect, the asset of that name (a WAV file), over whatever is already
+    // playing. Returns at once: the game never waits for sound.
     virtual void play(const std::string& effect) = 0;
 };
+
+// Whether the assets hold a sound effect of that name: a WAV file. The mixer decodes it only once
+// the title screen is up.
+[[nodiscard]] bool isSoundAsset(const std::string& name);
 
 // The game's effects on the desktop's sound device (PipeWire, PulseAudio or ALSA, through SDL),
 // mixed on a thread of their own. That thread opens the device, half a second after the start
@@ -22,7 +27,8 @@ public:
 // device and plays nothing. Where no device can be opened it stays silent after one line on stderr.
 class EffectPlayer final : public SoundEffects {
 public:
-    explicit EffectPlayer(bool muted);
+    // Plays the effects of these names; reads them, and opens the device, unless muted.
+    EffectPlayer(std::span<const char* const> effects, bool muted);
     ~EffectPlayer() override;
     EffectPlayer(const EffectPlayer&) = delete;
     EffectPlayer& operator=(const EffectPlayer&) = delete;

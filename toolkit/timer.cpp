@@ -6,8 +6,8 @@
 
 namespace toolkit {
 
-Timer::Timer(EventPump& pump, int intervalMilliseconds, std::function<void()> onTick)
-    : pump_(pump), intervalMilliseconds_(intervalMilliseconds), onTick_(std::move(onTick))
+Timer::Timer(EventPump& pump, std::chrono::milliseconds interval, std::function<void()> onTick)
+    : pump_(pump), interval_(interval), onTick_(std::move(onTick))
 {
     pump_.enlist(this);
 }
@@ -21,7 +21,7 @@ void Timer::setEnabled(bool enabled)
     }
     enabled_ = enabled;
     if (enabled_) {
-        due_ = pump_.now() + intervalMilliseconds_ / 1000.0;
+        due_ = pump_.now() + interval_;
     }
     pump_.timersChanged();
 }

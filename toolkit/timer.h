@@ -1,5 +1,8 @@
 #pragma once
 
+#include "toolkit/clock.h"
+
+#include <chrono>
 #include <functional>
 
 namespace toolkit {
@@ -10,7 +13,7 @@ class EventPump;
 // handler from an event pump. A handler that pumps is re-entered by its own timer's ticks.
 class Timer {
 public:
-    Timer(EventPump& pump, int intervalMilliseconds, std::function<void()> onTick);
+    Timer(EventPump& pump, std::chrono::milliseconds interval, std::function<void()> onTick);
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -19,16 +22,16 @@ public:
     // due one interval later; disarming drops a pending tick.
     void setEnabled(bool enabled);
     [[nodiscard]] bool isEnabled() const { return enabled_; }
-    [[nodiscard]] int interval() const { return intervalMilliseconds_; }
+    [[nodiscard]] std::chrono::milliseconds interval() const { return interval_; }
 
 private:
     friend class EventPump;
 
     EventPump& pump_;
-    int intervalMilliseconds_;
+    std::chrono::milliseconds interval_;
     std::function<void()> onTick_;
     bool enabled_ = false;
-    double due_ = 0;
+    Nanoseconds due_{0};
 };
 
 }  // namespace toolkit

@@ -1,19 +1,41 @@
 #include "toolkit/window_system.h"
 
+#include "toolkit/qt/display.h"
+
 #include <QApplication>
+#include <QByteArray>
 #include <QFont>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
 
-#include <xcb/xcb.h>
-
+#include <cmath>
 #include <cstdlib>
-#include <string_view>
 
 namespace toolkit {
 
+namespace {
+
+// Notes Qt prints on some platforms that say nothing to a player: a window asking for something
+// the platform has no use for, or a session without a runtime directory.
+void dropPlatformChatter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QStringLiteral("This plugin does not support"))
+        || message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    qt_message_output(type, context, message);
+}
+
+}  // namespace
+
 struct WindowSystem::Application {
+    struct ChatterFilter {
+        ChatterFilter() { qInstallMessageHandler(dropPlatformChatter); }
+    };
+
     Application(int& argc, char** argv) : application(argc, argv) {}
+    ChatterFilter chatterFilter;  // first: Qt's notes come while the application starts
     QApplication application;
 };
 
@@ -43,22 +65,9 @@ void substituteClassicFonts()
                                                             QStringLiteral("DejaVu Serif")});
 }
 
-void dropHeadlessChatter(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QStringLiteral("This plugin does not support"))
-        || message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
-        return;
-    }
-    qt_message_output(type, context, message);
-}
-
 }  // namespace
 
-void WindowSystem::useQuietOffscreenPlatform()
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    qInstallMessageHandler(dropHeadlessChatter);
-}
+void WindowSystem::useQuietOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
 WindowSystem::WindowSystem(int& argc, char** argv)
     : application_(std::make_unique<Application>(argc, argv))
@@ -74,21 +83,31 @@ WindowSystem::WindowSystem(int& argc, char** argv)
 
 WindowSystem::~WindowSystem() = default;
 
-std::optional<std::string> WindowSystem::displayProblem()
+std::optional<std::string> WindowSystem::zoomBy(int zoom)
 {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform != nullptr && std::string_view(platform).substr(0, 3) != "xcb") {
-        return std::nullopt;  // another window system, which reports its own problems
+    double desktopScale = 1;
+    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) {
+        // Read as Qt reads it: what is no number at all, Qt ignores.
+        bool isNumber = false;
+        const double value = QByteArray(factor).toDouble(&isNumber);
+        if (isNumber && !(std::isfinite(value) && value > 0)) {
+            return std::string("QT_SCALE_FACTOR must be a positive number, not ") + factor;
+        }
+        desktopScale = isNumber ? value : 1;
     }
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        return "no display: DISPLAY is not set (start the game on a desktop, or under Xvfb)";
+    if (zoom != 1) {
+        const QByteArray scale =
+            QByteArray::number(desktopScale * zoom, 'g', QLocale::FloatingPointShortest);
+        setenv("QT_SCALE_FACTOR", scale.constData(), 1);
     }
-    xcb_connection_t* connection = xcb_connect(display, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (!reachable) {
-        return std::string("no display: cannot connect to the X display ") + display;
+    return std::nullopt;
+}
+
+std::optional<std::string> WindowSystem::chooseDisplay()
+{
+    if (auto problem = detail::chooseReachablePlatform()) {
+        return "no display: " + *problem
+               + " (start the game on an X or Wayland desktop, or under Xvfb)";
     }
     return std::nullopt;
 }

@@ -17,12 +17,19 @@ public:
     WindowSystem& operator=(const WindowSystem&) = delete;
 
     // Before a window system starts headless: the offscreen platform unless the run asks for
-    // another, without the notes it prints each time a window asks for something it has no
-    // use for, or that a headless session has no runtime directory.
+    // another.
     static void useQuietOffscreenPlatform();
 
-    // Why no window can be opened here, in one line, or nothing when one can.
-    static std::optional<std::string> displayProblem();
+    // Before the window system starts: shows every screen `zoom` times larger, on top of the
+    // desktop's own scale factor. Returns why the screens cannot be scaled, in one line, or
+    // nothing.
+    static std::optional<std::string> zoomBy(int zoom);
+
+    // Before the window system starts: picks the desktop Qt would open its windows on (Wayland
+    // in a Wayland session when Qt's Wayland plugin is installed, X otherwise, or whatever
+    // QT_QPA_PLATFORM lists, in its order) among those whose display answers, and holds Qt to
+    // that choice. Returns why no window can be opened, in one line, or nothing.
+    static std::optional<std::string> chooseDisplay();
 
 private:
     struct Application;

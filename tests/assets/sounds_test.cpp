@@ -1,6 +1,8 @@
 // The game embeds these sound effects and plays them as they are: SDL reads each one the way the
 // game's mixer does, and the checks look at what it read.
 
+#include "assets/sounds.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -36,17 +38,17 @@ std::ostream& operator<<(std::ostream& out, const Effect& effect) { return out <
 // Blows are short, so that a flurry of them stays crisp; the winner's jingles may ring on; a
 // button's click is short and soft.
 const std::vector<Effect> kEffects{
-    {"hero_punch", 0.4, kClippedPeak},     {"hero_kick", 0.4, kClippedPeak},
-    {"hero_jump", 0.4, kClippedPeak},      {"hero_block", 0.4, kClippedPeak},
-    {"opponent_punch", 0.4, kClippedPeak}, {"opponent_kick", 0.4, kClippedPeak},
-    {"hit_opponent", 0.4, kClippedPeak},   {"hit_hero", 0.4, kClippedPeak},
-    {"fireball", 1.0, kClippedPeak},       {"hero_wins", 1.2, kClippedPeak},
-    {"opponent_wins", 1.2, kClippedPeak},  {"click", 0.05, 0.3},
+    {sounds::kHeroPunch, 0.4, kClippedPeak},     {sounds::kHeroKick, 0.4, kClippedPeak},
+    {sounds::kHeroJump, 0.4, kClippedPeak},      {sounds::kHeroBlock, 0.4, kClippedPeak},
+    {sounds::kOpponentPunch, 0.4, kClippedPeak}, {sounds::kOpponentKick, 0.4, kClippedPeak},
+    {sounds::kHitOnOpponent, 0.4, kClippedPeak}, {sounds::kHitOnHero, 0.4, kClippedPeak},
+    {sounds::kFireball, 1.0, kClippedPeak},      {sounds::kHeroWins, 1.2, kClippedPeak},
+    {sounds::kOpponentWins, 1.2, kClippedPeak},  {sounds::kButtonClick, 0.05, 0.3},
 };
 
-std::string pathOf(const std::string& name)
+std::filesystem::path pathOf(const std::string& name)
 {
-    return std::string(SKYLANTERN_ASSETS_DIR) + "/sounds/" + name + ".wav";
+    return std::filesystem::path(SKYLANTERN_ASSETS_DIR) / name;
 }
 
 // The samples of a 16-bit mono file at the game's rate, as SDL reads it.
@@ -79,7 +81,7 @@ class SoundFile : public testing::TestWithParam<Effect> {};
 TEST_P(SoundFile, IsShortMonoAudibleAndUnclipped)
 {
     const Effect& effect = GetParam();
-    const Sound sound = load(pathOf(effect.name));
+    const Sound sound = load(pathOf(effect.name).string());
     ASSERT_TRUE(sound.read) << SDL_GetError();
     EXPECT_EQ(sound.spec.format, AUDIO_S16LSB);
     EXPECT_EQ(sound.spec.channels, 1);
@@ -101,20 +103,21 @@ TEST_P(SoundFile, IsShortMonoAudibleAndUnclipped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, SoundFile, testing::ValuesIn(kEffects),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return pathOf(info.param.name).stem().string(); });
 
+// Every effect the game names is checked above, and the folder holds nothing else.
 TEST(SoundFolder, HoldsExactlyTheGamesEffects)
 {
     std::set<std::string> files;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(SKYLANTERN_ASSETS_DIR) + "/sounds")) {
-        files.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(pathOf("sounds"))) {
+        files.insert(entry.path().lexically_relative(SKYLANTERN_ASSETS_DIR).string());
     }
-    std::set<std::string> expected;
+    std::set<std::string> checked;
     for (const Effect& effect : kEffects) {
-        expected.insert(std::string(effect.name) + ".wav");
+        checked.insert(effect.name);
     }
-    EXPECT_EQ(files, expected);
+    EXPECT_EQ(checked, std::set<std::string>(sounds::kAll.begin(), sounds::kAll.end()));
+    EXPECT_EQ(files, checked);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 # GAME          the skylantern executable
 # CLOSE_WINDOW  the helper that sends a window the close box's WM_DELETE_WINDOW
 # ARTIFACT_DIR  where screenshots are kept (created when missing)
-# SCENARIO      walk-and-fight | end-commands | no-display
+# SCENARIO      walk-and-fight | end-commands | no-display | command-line | window-sizes
 #
 # Every failure names its scenario and step, lists the visible windows and keeps a screenshot
 # as ARTIFACT_DIR/failure-SCENARIO.png.
 set -uo pipefail
+# shellcheck source=game_process.sh
+source "$(dirname "$0")/game_process.sh"
 
 if [[ $# -ne 4 ]]; then
     echo "usage: $0 GAME CLOSE_WINDOW ARTIFACT_DIR SCENARIO" >&2
@@ -30,6 +32,8 @@ STEP="setting up"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/skylantern-e2e.XXXXXX")
 XVFB_PID=""
 GAME_PID=""
+GAME_ARGS=() # the game's command line
+GAME_SESSION=(XDG_RUNTIME_DIR="$WORK/runtime") # the session's own variables
 LEFTOVER_PIDS=""
 DISPLAY_NAME=""
 mkdir -p "$ARTIFACTS"
@@ -97,6 +101,7 @@ snap_root() {
 fail() {
     echo "FAIL [$SCENARIO] $STEP: $*" >&2
     if [[ -n $DISPLAY_NAME ]]; then
+        kill -CONT "$XVFB_PID" 2>/dev/null # a scenario may have stopped it
         echo "  visible windows: $(visible_titles)" >&2
         snap_root "$ARTIFACTS/failure-$SCENARIO.png" &&
             echo "  screenshot: $ARTIFACTS/failure-$SCENARIO.png" >&2
@@ -192,9 +197,10 @@ park_pointer() { xdotool mousemove --sync 1020 760; }
 
 # ---- the X server and the game
 
+# Starts a private Xvfb, its screen $1 (WIDTHxHEIGHT) or 1024x768.
 start_x() {
     step "starting Xvfb"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset \
         3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local deadline=$((SECONDS + 20))
@@ -205,39 +211,21 @@ start_x() {
     done
     DISPLAY_NAME=":$(head -n1 "$WORK/display")"
     export DISPLAY=$DISPLAY_NAME
-    mkdir -m 700 "$WORK/runtime"
+    mkdir -p -m 700 "$WORK/runtime"
 }
 
 start_game() {
     rm -f "$WORK/game.out" "$WORK/game.err"
     GAME_STATUS=""
-    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY="$DISPLAY_NAME" \
-        XDG_RUNTIME_DIR="$WORK/runtime" "$GAME" >"$WORK/game.out" 2>"$WORK/game.err" &
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "${GAME_SESSION[@]}" \
+        DISPLAY="$DISPLAY_NAME" "$GAME" "${GAME_ARGS[@]}" >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
 }
 
-# True while the game runs; once it has ended, reaps it and sets GAME_STATUS.
-game_running() {
-    [[ -n $GAME_PID ]] || return 1
-    local state
-    state=$(awk '{ print $3 }' "/proc/$GAME_PID/stat" 2>/dev/null)
-    if [[ -n $state && $state != Z ]]; then
-        return 0
-    fi
-    wait "$GAME_PID"
-    GAME_STATUS=$?
-    GAME_PID=""
-    return 1
-}
 
 # The game must end by itself within $1 seconds with status 0, leaving no process behind.
 expect_clean_exit() {
-    local deadline=$((SECONDS + $1))
-    while game_running; do
-        ((SECONDS < deadline)) || fail "the game is still running ${1}s later"
-        sleep 0.1
-    done
-    ((GAME_STATUS == 0)) || fail "the game exited with status $GAME_STATUS, expected 0"
+    expect_exit_status_zero "$1"
     local environ pid
     for environ in /proc/[0-9]*/environ; do
         pid=${environ#/proc/}
@@ -316,6 +304,17 @@ walk_and_fight() {
         sleep 0.1
     done
 
+    step "watching the opponent walk up with no key pressed"
+    # The arena's inside: the opponent starts at its left, 8 pixels in, and walks 12 pixels
+    # in each 0.4 s approach.
+    local arena_before arena_after
+    arena_before=$(region_print "$fight" 2 2 389 197)
+    deadline=$((SECONDS + WAIT_SECONDS))
+    while arena_after=$(region_print "$fight" 2 2 389 197) && [[ $arena_after == "$arena_before" ]]; do
+        ((SECONDS < deadline)) || fail "nothing moved in the arena ${WAIT_SECONDS}s after START"
+        sleep 0.2
+    done
+
     step "playing the match"
     local keys=(Left Left Left space b v Up Down Right n space Left v)
     local key
@@ -378,28 +377,129 @@ end_commands() {
     expect_clean_exit 10
 }
 
+# Window sizes: every screen twice as large with --zoom 2, and a window that another client
+# stretches as far as X allows shrinks back to its largest size without painting gigabytes.
+window_sizes() {
+    start_x 1920x1080
+
+    CASE="--zoom 2, in a session without a runtime directory"
+    GAME_ARGS=(--zoom 2)
+    GAME_SESSION=()
+    start_game
+    step "title screen"
+    expect_screen_change "" "Sky Lantern Second Legend"
+    expect_client_size "$WID" 972 834 menu
+    keep_window_shot "$WID" "$ARTIFACTS/main-zoom-2.png"
+    focus "$WID"
+    press F2
+    step "selection screen after F2"
+    expect_screen_change "Sky Lantern Second Legend" "Pick your Character"
+    expect_client_size "$WID" 956 572 menu
+    keep_window_shot "$WID" "$ARTIFACTS/char-zoom-2.png"
+    step "closing it with its close box"
+    "$CLOSE_WINDOW" "$WID" || fail "the close-box helper failed"
+    expect_clean_exit 10
+    [[ ! -s $WORK/game.err ]] || fail "the game printed Qt's notes on stderr"
+
+    CASE="a window stretched to 32767 pixels a side"
+    GAME_ARGS=()
+    GAME_SESSION=(XDG_RUNTIME_DIR="$WORK/runtime")
+    start_game
+    step "title screen"
+    expect_screen_change "" "Sky Lantern Second Legend"
+    step "stretching it"
+    xdotool windowsize "$WID" 32767 32767 || fail "xdotool could not resize the window"
+    # shellcheck disable=SC2034 # all of them are set by getwindowgeometry --shell
+    local X Y WIDTH HEIGHT SCREEN WINDOW deadline=$((SECONDS + WAIT_SECONDS))
+    while eval "$(xdotool getwindowgeometry --shell "$WID")" && ((WIDTH != 8192 || HEIGHT != 8192)); do
+        ((SECONDS < deadline)) || fail "the window is ${WIDTH}x${HEIGHT}, not back to 8192x8192"
+        sleep 0.2
+    done
+    sleep 1 # let it paint at that size
+    local peak
+    peak=$(awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$GAME_PID/status")
+    echo "  peak memory ${peak} MB"
+    ((peak < 512)) || fail "the game took ${peak} MB at its largest size"
+    step "pressing Del"
+    focus "$WID"
+    press Delete
+    expect_clean_exit 10
+}
+
+# Runs the game with no usable display and the given environment and arguments ("--" between
+# them), and expects it to end by itself with status $1 after one line on stderr that begins
+# with $2.
+expect_refusal() {
+    local status=$1 start=$2
+    shift 2
+    local environment=()
+    while [[ $1 != -- ]]; do
+        environment+=("$1")
+        shift
+    done
+    shift
+    timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
+        -u XDG_SESSION_TYPE -u QT_SCALE_FACTOR XDG_RUNTIME_DIR="$WORK/runtime" \
+        "${environment[@]}" "$GAME" "$@" >"$WORK/game.out" 2>"$WORK/game.err"
+    local actual=$? lines
+    ((actual == status)) || fail "exit status $actual, expected $status: $(cat "$WORK/game.err")"
+    lines=$(wc -l <"$WORK/game.err")
+    ((lines == 1)) || fail "stderr has $lines lines, expected one: $(cat "$WORK/game.err")"
+    grep -q "^skylantern: $start" "$WORK/game.err" ||
+        fail "stderr does not begin with 'skylantern: $start': $(cat "$WORK/game.err")"
+}
+
 no_display() {
+    mkdir -p -m 700 "$WORK/runtime"
     # How DISPLAY can be wrong: missing, empty, or naming a server that is not there.
     local unused=1999
     while [[ -e /tmp/.X$unused-lock || -e /tmp/.X11-unix/X$unused ]]; do
         unused=$((unused + 1))
     done
-    local cases=("unset" "empty" ":$unused")
-    local how status lines
-    for how in "${cases[@]}"; do
-        step "DISPLAY $how"
-        local display_env=(-u DISPLAY)
-        [[ $how == empty ]] && display_env=(DISPLAY=)
-        [[ $how == :* ]] && display_env=(DISPLAY="$how")
-        timeout 30 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "${display_env[@]}" "$GAME" \
-            >"$WORK/game.out" 2>"$WORK/game.err"
-        status=$?
-        ((status == 1)) || fail "exit status $status, expected 1"
-        lines=$(wc -l <"$WORK/game.err")
-        ((lines == 1)) || fail "stderr has $lines lines, expected one: $(cat "$WORK/game.err")"
-        grep -q '^skylantern: no display' "$WORK/game.err" ||
-            fail "stderr does not begin with 'skylantern: no display': $(cat "$WORK/game.err")"
+    step "DISPLAY unset"
+    expect_refusal 1 "no display: DISPLAY is not set" --
+    step "DISPLAY empty"
+    expect_refusal 1 "no display: DISPLAY is not set" DISPLAY= --
+    step "DISPLAY :$unused, where no server is"
+    expect_refusal 1 "no display: cannot connect to the X display :$unused" DISPLAY=":$unused" --
+
+    # However QT_QPA_PLATFORM asks for a window system that is not there, the answer is one line,
+    # never Qt's abort.
+    local platform
+    for platform in "" XCB wayland "wayland;xcb" offscreen-missing; do
+        step "QT_QPA_PLATFORM=\"$platform\" and no display"
+        expect_refusal 1 "no display: " QT_QPA_PLATFORM="$platform" --
     done
+    step "a Wayland session without a compositor"
+    expect_refusal 1 "no display: cannot connect to the Wayland display skylantern-none" \
+        XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=skylantern-none --
+
+    step "an X server that takes the connection but never answers"
+    start_x
+    kill -STOP "$XVFB_PID"
+    expect_refusal 1 "no display: the X display $DISPLAY_NAME does not answer" \
+        DISPLAY="$DISPLAY_NAME" --
+    kill -CONT "$XVFB_PID"
+
+    step "a scale factor of 0"
+    expect_refusal 1 "QT_SCALE_FACTOR must be a positive number" QT_SCALE_FACTOR=0 --
+    rm -f "$WORK/game.err"
+}
+
+# The command line needs no display: help, version, and a one-line refusal of a mistake.
+command_line() {
+    local option
+    for option in --help --version; do
+        step "$option without a display"
+        env -u DISPLAY -u WAYLAND_DISPLAY "$GAME" "$option" >"$WORK/game.out" 2>"$WORK/game.err" ||
+            fail "exit status $?, expected 0: $(cat "$WORK/game.err")"
+        [[ ! -s $WORK/game.err ]] || fail "stderr is not empty: $(cat "$WORK/game.err")"
+    done
+    grep -q '^skylantern [0-9]' "$WORK/game.out" || fail "no version: $(cat "$WORK/game.out")"
+    step "an unknown option"
+    expect_refusal 2 "Unknown option 'mystery'" -- --mystery
+    step "a negative zoom"
+    expect_refusal 2 "--zoom: " -- --zoom -2
     rm -f "$WORK/game.err"
 }
 
@@ -413,6 +513,8 @@ case $SCENARIO in
 walk-and-fight) walk_and_fight ;;
 end-commands) end_commands ;;
 no-display) no_display ;;
+command-line) command_line ;;
+window-sizes) window_sizes ;;
 *)
     echo "play.sh: unknown scenario $SCENARIO" >&2
     exit 2

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -19,17 +21,19 @@
 #include <utility>
 #include <vector>
 
+using namespace std::chrono_literals;
+
 class FightTest : public ::testing::Test {
 protected:
     FightTest() { toolkit::testing::activate(fight); }
 
-    toolkit::ImageBox& hero() { return fight.Player[0]; }
-    toolkit::ImageBox& opponent() { return fight.Player[1]; }
+    toolkit::ImageBox& hero() { return fight.hero; }
+    toolkit::ImageBox& opponent() { return fight.opponent; }
 
-    // Seconds of virtual time since the fight screen was created.
-    [[nodiscard]] double now() const { return clock.seconds(); }
-    void runFor(double seconds) { program.pump().runFor(seconds); }
-    void runUntil(double when) { program.pump().runUntil(when); }
+    // Virtual time since the fight screen was created.
+    [[nodiscard]] toolkit::Nanoseconds now() const { return clock.now(); }
+    void runFor(toolkit::Nanoseconds length) { program.pump().runFor(length); }
+    void runUntil(toolkit::Nanoseconds when) { program.pump().runUntil(when); }
 
     void press(std::int16_t keyCode, std::int16_t shiftState = 0)
     {
@@ -37,11 +41,11 @@ protected:
     }
     void click(const toolkit::Control& button) { toolkit::testing::click(button); }
     // The same, at a virtual time, from inside whatever pump is running then.
-    void pressAt(double when, std::int16_t keyCode)
+    void pressAt(toolkit::Nanoseconds when, std::int16_t keyCode)
     {
         program.pump().at(when, [this, keyCode] { press(keyCode); });
     }
-    void clickAt(double when, const toolkit::Control& button)
+    void clickAt(toolkit::Nanoseconds when, const toolkit::Control& button)
     {
         program.pump().at(when, [this, &button] { click(button); });
     }
@@ -49,7 +53,7 @@ protected:
     // Looks at the state at a virtual time, from inside whatever pass is running then. Runs
     // after the inputs scheduled for the same time.
     template <typename Check>
-    void observeAt(double when, Check check)
+    void observeAt(toolkit::Nanoseconds when, Check check)
     {
         program.pump().at(when, check);
     }
@@ -61,51 +65,42 @@ protected:
         toolkit::testing::Grab(screen).save(std::string(SKYLANTERN_ARTIFACTS_DIR) + "/" + name);
     }
 
-    // START, with every timer it arms but `Game` disarmed again, so a test can arm exactly
+    // START, with the opponent's walk that it arms disarmed again, so a test can arm exactly
     // what it wants and still have the match running.
     void startMatchQuietly()
     {
-        fight.Command1_Click();
-        fight.walk.setEnabled(false);
+        fight.startMatch();
+        fight.opponentWalkTimer.setEnabled(false);
     }
 
-    // The twelve timers of the bank, by name.
-    std::vector<std::pair<std::string, toolkit::Timer*>> timerBank()
-    {
-        auto& f = fight;
-        return {{"walk", &f.walk},     {"hitt", &f.hitt},   {"compunch", &f.compunch},
-                {"kick22", &f.kick22}, {"Hit1", &f.Hit1},   {"Kick", &f.Kick},
-                {"Block", &f.Block},   {"Space", &f.Space}, {"Duck", &f.Duck},
-                {"Y", &f.Y},           {"Game", &f.Game},   {"X", &f.X}};
-    }
     [[nodiscard]] std::set<std::string> armedTimers()
     {
         std::set<std::string> armed;
-        for (const auto& [name, timer] : timerBank()) {
-            if (timer->isEnabled()) {
-                armed.insert(name);
+        for (const auto& banked : fight.timerBank()) {
+            if (banked.timer.isEnabled()) {
+                armed.insert(banked.name);
             }
         }
         return armed;
     }
-    // Disarms every timer but Game, so that the next row of a table starts from rest.
-    void disarmAllButGame()
+    // Disarms every timer but the match's, so that the next row of a table starts from rest.
+    void disarmAllButTheMatch()
     {
-        for (const auto& [name, timer] : timerBank()) {
-            if (timer != &fight.Game) {
-                timer->setEnabled(false);
+        for (const auto& banked : fight.timerBank()) {
+            if (&banked.timer != &fight.matchTimer) {
+                banked.timer.setEnabled(false);
             }
         }
     }
 
     toolkit::VirtualClock clock;
     toolkit::Program program{clock, [] {}};
-    fight::fight1& fight{createFight()};
+    fight::FightScreen& fight{createFight()};
 
 private:
-    fight::fight1& createFight()
+    fight::FightScreen& createFight()
     {
         app::defineScreens(program);
-        return dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+        return dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     }
 };

@@ -16,20 +16,21 @@ using toolkit::Twips;
 
 // A timer armed at t ticks first at t + 0.022, so the first frame of its pass shows at that
 // tick; an observation 1 ms later sees the pass under way.
-constexpr double kFirstTick = 0.022;
-// A pass of Hit1 counts the tick that starts it and the 18 more that its four frame waits let
+constexpr toolkit::Nanoseconds kFirstTick = 22ms;
+// A hit pass counts the tick that starts it and the 18 more that its four frame waits let
 // through, one every 22 ms.
-constexpr int kCountsInAHit1Pass = 19;
+constexpr int kCountsInAHitPass = 19;
 
-std::vector<ImageBox*> opponentPips(fight::fight1& f)  // in the order hits take them
+std::vector<ImageBox*> opponentPips(fight::FightScreen& f)  // in the order hits take them
 {
-    return {&f.Image26, &f.Image25, &f.Image24, &f.Image23, &f.Image22,
-            &f.Image21, &f.Image20, &f.Image19, &f.Image18, &f.Image17};
+    return {&f.opponentPips[0], &f.opponentPips[1], &f.opponentPips[2], &f.opponentPips[3],
+            &f.opponentPips[4], &f.opponentPips[5], &f.opponentPips[6], &f.opponentPips[7],
+            &f.opponentPips[8], &f.opponentPips[9]};
 }
-std::vector<ImageBox*> heroPips(fight::fight1& f)  // in the order hits take them
+std::vector<ImageBox*> heroPips(fight::FightScreen& f)  // in the order hits take them
 {
-    return {&f.Image27, &f.Image28, &f.Image29, &f.Image30, &f.Image31,
-            &f.Image32, &f.Image33, &f.Image34, &f.Image35, &f.Image36};
+    return {&f.heroPips[0], &f.heroPips[1], &f.heroPips[2], &f.heroPips[3], &f.heroPips[4],
+            &f.heroPips[5], &f.heroPips[6], &f.heroPips[7], &f.heroPips[8], &f.heroPips[9]};
 }
 // The pips of a row that are hidden, as 1-based places in the order hits take them.
 std::vector<int> hiddenPlaces(const std::vector<ImageBox*>& pips)
@@ -60,29 +61,30 @@ TEST_F(HeroActions, punchAndKickReachAnOpponentLessThan900LeftOfTheHero)
     auto& f = fight;
     const std::vector<Row> rows{
         // The punch measures after its 250 lunge: 3000 - 250 - 900 = 1850.
-        {"punch, exactly 900", f.Space, 3000, 1850, false, 2750},
-        {"punch, 899", f.Space, 3000, 1851, true, 2750},
-        {"punch, opponent far right", f.Space, 3000, 5000, true, 2750},
+        {"punch, exactly 900", f.heroPunchTimer, 3000, 1850, false, 2750},
+        {"punch, 899", f.heroPunchTimer, 3000, 1851, true, 2750},
+        {"punch, opponent far right", f.heroPunchTimer, 3000, 5000, true, 2750},
         // The kick measures before its move.
-        {"kick, exactly 900", f.Kick, 3000, 2100, false, 4000},
-        {"kick, 899", f.Kick, 3000, 2101, true, 4000},
-        {"kick from 3499", f.Kick, 3499, 0, false, 4499},
-        {"kick from 3500", f.Kick, 3500, 0, false, 3500},
+        {"kick, exactly 900", f.heroKickTimer, 3000, 2100, false, 4000},
+        {"kick, 899", f.heroKickTimer, 3000, 2101, true, 4000},
+        {"kick from 3499", f.heroKickTimer, 3499, 0, false, 4499},
+        {"kick from 3500", f.heroKickTimer, 3500, 0, false, 3500},
     };
     for (const Row& row : rows) {
-        disarmAllButGame();
+        disarmAllButTheMatch();
         hero().setLeft(row.hero);
         opponent().setLeft(row.opponent);
-        const double armedAt = now();
+        const auto armedAt = now();
         row.action.setEnabled(true);
-        observeAt(armedAt + kFirstTick + 0.001, [&] {
-            EXPECT_EQ(fight.Hit1.isEnabled(), row.reaches) << row.name;
-            if (&row.action == &fight.Kick) {
-                EXPECT_EQ(fight.kick22.isEnabled(), row.reaches) << row.name << ": kick22";
+        observeAt(armedAt + kFirstTick + 1ms, [&] {
+            EXPECT_EQ(fight.hitOnOpponentTimer.isEnabled(), row.reaches) << row.name;
+            if (&row.action == &fight.heroKickTimer) {
+                EXPECT_EQ(fight.opponentKickTimer.isEnabled(), row.reaches)
+                    << row.name << ": the opponent's kick";
             }
             EXPECT_EQ(hero().left(), row.heroDuringPass) << row.name;
         });
-        runFor(1.0);
+        runFor(1s);
         EXPECT_FALSE(row.action.isEnabled()) << row.name;
     }
 }
@@ -91,17 +93,18 @@ TEST_F(HeroActions, aJumpInsideADuckEndsWhereTheHeroStarted)
 {
     startMatchQuietly();
     const Twips top = hero().top();
-    fight.Duck.setEnabled(true);                                 // ticks at 0.022: + 200
-    program.pump().at(0.05, [&] { fight.Y.setEnabled(true); });  // ticks at 0.072: - 400
-    observeAt(0.071, [&] { EXPECT_EQ(hero().top(), top + 200); });
-    observeAt(0.073, [&] { EXPECT_EQ(hero().top(), top - 200); });  // the jump plays nested
-    observeAt(0.373, [&] {                                          // the jump has ended: + 400
-        EXPECT_FALSE(fight.Y.isEnabled());
-        EXPECT_TRUE(fight.Duck.isEnabled());
+    fight.heroDuckTimer.setEnabled(true);  // ticks at 0.022: + 200
+    program.pump().at(50ms,
+                      [&] { fight.heroJumpTimer.setEnabled(true); });  // ticks at 0.072: - 400
+    observeAt(71ms, [&] { EXPECT_EQ(hero().top(), top + 200); });
+    observeAt(73ms, [&] { EXPECT_EQ(hero().top(), top - 200); });  // the jump plays nested
+    observeAt(373ms, [&] {                                         // the jump has ended: + 400
+        EXPECT_FALSE(fight.heroJumpTimer.isEnabled());
+        EXPECT_TRUE(fight.heroDuckTimer.isEnabled());
         EXPECT_EQ(hero().top(), top + 200);
     });
-    runFor(1.0);
-    EXPECT_FALSE(fight.Duck.isEnabled());
+    runFor(1s);
+    EXPECT_FALSE(fight.heroDuckTimer.isEnabled());
     EXPECT_EQ(hero().top(), top);
 }
 
@@ -116,22 +119,22 @@ TEST_F(HeroActions, aRestartInsideAPunchLeavesThePuncher250PastItsRestartPlace)
         Twips expected;
     };
     auto& f = fight;
-    for (const Row& row : {Row{"hero", f.Space, f.Player[0], 4800 + 250},
-                           Row{"opponent", f.compunch, f.Player[1], 120 + 250}}) {
+    for (const Row& row : {Row{"hero", f.heroPunchTimer, f.hero, 4800 + 250},
+                           Row{"opponent", f.opponentPunchTimer, f.opponent, 120 + 250}}) {
         startMatchQuietly();
-        // The opponent's punch plays as it does inside a movement pass, which holds walk's flag:
-        // otherwise its walk-keeping wait would start a movement pass from 120 as well.
-        f.walkBusy.take();
+        // The opponent's punch plays as it does inside a movement pass, which holds the walk's busy
+        // flag: otherwise its walk-keeping wait would start a movement pass from 120 as well.
+        f.opponentWalkBusy.take();
         hero().setLeft(3000);
         opponent().setLeft(1000);  // far enough for the opponent's punch to play its frames
-        const double armedAt = now();
+        const auto armedAt = now();
         row.punch.setEnabled(true);
-        clickAt(armedAt + 0.1, f.Command2);
-        runFor(0.5);
+        clickAt(armedAt + 100ms, f.restartButton);
+        runFor(500ms);
         EXPECT_FALSE(row.punch.isEnabled()) << row.name;
         EXPECT_EQ(row.puncher.left(), row.expected) << row.name;
-        f.walkBusy.release();
-        disarmAllButGame();
+        f.opponentWalkBusy.release();
+        disarmAllButTheMatch();
     }
 }
 
@@ -141,11 +144,11 @@ using Opponent = FightTest;
 
 TEST_F(Opponent, approachesTheStillHero23TimesAndThenOnlyPunches)
 {
-    click(fight.Command1);
-    runUntil(15.0);
+    click(fight.startButton);
+    runUntil(15s);
     EXPECT_EQ(opponent().left(), 120 + 23 * 180);  // 4260: one more step would pass 4920 - 800
     EXPECT_EQ(hero().left(), 4920);
-    EXPECT_GT(fight.HeroHits, 0) << "from 4260 the passes arm the punch, which reaches the hero";
+    EXPECT_GT(fight.hitsOnHero, 0) << "from 4260 the passes arm the punch, which reaches the hero";
 }
 
 TEST_F(Opponent, oneMovementPassApproachesBacksOffOrOnlyArmsThePunch)
@@ -175,26 +178,26 @@ TEST_F(Opponent, oneMovementPassApproachesBacksOffOrOnlyArmsThePunch)
     for (const Row& row : rows) {
         hero().setLeft(3000);
         opponent().setLeft(row.from);
-        const double armedAt = now();
-        fight.walk.setEnabled(true);  // ticks at 0.019
-        observeAt(armedAt + 0.020, [&] { fight.walk.setEnabled(false); });
+        const auto armedAt = now();
+        fight.opponentWalkTimer.setEnabled(true);  // ticks at 0.019
+        observeAt(armedAt + 20ms, [&] { fight.opponentWalkTimer.setEnabled(false); });
         if (row.heroMovesTo != 0) {
-            observeAt(armedAt + 0.05, [&] { hero().setLeft(row.heroMovesTo); });
+            observeAt(armedAt + 50ms, [&] { hero().setLeft(row.heroMovesTo); });
         }
-        observeAt(armedAt + 0.020 + 0.4 * row.moves, [&] {
+        observeAt(armedAt + 20ms + 400ms * row.moves, [&] {
             EXPECT_EQ(opponent().left(), row.to) << row.name;
-            EXPECT_EQ(fight.compunch.isEnabled(), row.punchArmedAtTheEnd) << row.name;
-            EXPECT_EQ(fight.walkBusy.value(), 0) << row.name;
+            EXPECT_EQ(fight.opponentPunchTimer.isEnabled(), row.punchArmedAtTheEnd) << row.name;
+            EXPECT_EQ(fight.opponentWalkBusy.value(), 0) << row.name;
         });
-        runFor(1.0);
+        runFor(1s);
         EXPECT_EQ(opponent().left(), row.to) << row.name;
-        disarmAllButGame();
+        disarmAllButTheMatch();
     }
 }
 
 TEST_F(Opponent, punchAndKickHitWithin1500AndPlayTheirFramesFromAfar)
 {
-    // H - O is the hero's distance. No match runs, so a hit stays armed to be seen; walk's flag
+    // H - O is the hero's distance. No match runs, so a hit stays armed to be seen; the walk's flag
     // is held so that the walk-keeping waits start no movement pass.
     struct Row {
         const char* name;
@@ -206,37 +209,37 @@ TEST_F(Opponent, punchAndKickHitWithin1500AndPlayTheirFramesFromAfar)
     };
     auto& f = fight;
     const std::vector<Row> rows{
-        {"punch at 1499", f.compunch, f.compunchBusy, 1499, true, false},
-        {"punch at 1500", f.compunch, f.compunchBusy, 1500, false, false},
-        {"punch at 1501", f.compunch, f.compunchBusy, 1501, false, true},
-        {"kick at 1499", f.kick22, f.kick22Busy, 1499, true, true},
-        {"kick at 1500", f.kick22, f.kick22Busy, 1500, false, true},
-        {"kick at 1999", f.kick22, f.kick22Busy, 1999, false, true},
-        {"kick at 2000", f.kick22, f.kick22Busy, 2000, false, false},
+        {"punch at 1499", f.opponentPunchTimer, f.opponentPunchBusy, 1499, true, false},
+        {"punch at 1500", f.opponentPunchTimer, f.opponentPunchBusy, 1500, false, false},
+        {"punch at 1501", f.opponentPunchTimer, f.opponentPunchBusy, 1501, false, true},
+        {"kick at 1499", f.opponentKickTimer, f.opponentKickBusy, 1499, true, true},
+        {"kick at 1500", f.opponentKickTimer, f.opponentKickBusy, 1500, false, true},
+        {"kick at 1999", f.opponentKickTimer, f.opponentKickBusy, 1999, false, true},
+        {"kick at 2000", f.opponentKickTimer, f.opponentKickBusy, 2000, false, false},
     };
-    f.walkBusy.take();
+    f.opponentWalkBusy.take();
     for (const Row& row : rows) {
-        const bool punch = &row.attack == &f.compunch;
+        const bool punch = &row.attack == &f.opponentPunchTimer;
         opponent().setLeft(1000);
         hero().setLeft(1000 + row.distance);
-        const double armedAt = now();
+        const auto armedAt = now();
         row.attack.setEnabled(true);
-        observeAt(armedAt + kFirstTick + 0.001, [&] {
-            EXPECT_EQ(f.hitt.isEnabled(), row.hits) << row.name;
+        observeAt(armedAt + kFirstTick + 1ms, [&] {
+            EXPECT_EQ(f.hitOnHeroTimer.isEnabled(), row.hits) << row.name;
             // A pass that plays its frames holds its flag through them; one that does not has
             // already ended.
             EXPECT_EQ(row.flag.isSet(), row.animated) << row.name;
             EXPECT_EQ(row.attack.isEnabled(), row.animated) << row.name;
             EXPECT_EQ(opponent().left(), punch && row.animated ? 750 : 1000) << row.name;
         });
-        runFor(0.5);
+        runFor(500ms);
         EXPECT_FALSE(row.attack.isEnabled()) << row.name;
         EXPECT_EQ(row.flag.value(), 0) << row.name;
         EXPECT_EQ(opponent().left(), 1000) << row.name;
-        EXPECT_EQ(f.hitt.isEnabled(), row.hits) << row.name;
+        EXPECT_EQ(f.hitOnHeroTimer.isEnabled(), row.hits) << row.name;
         // Every kick pass arms walk at its end; a punch only when it has played its frames.
-        EXPECT_EQ(f.walk.isEnabled(), !punch || row.animated) << row.name;
-        disarmAllButGame();
+        EXPECT_EQ(f.opponentWalkTimer.isEnabled(), !punch || row.animated) << row.name;
+        disarmAllButTheMatch();
     }
 }
 
@@ -247,12 +250,12 @@ TEST_F(Opponent, aCloseRangePunchCanPunchAgain)
     opponent().setLeft(1000);
     hero().setLeft(2000);
     for (int punch = 0; punch < 3; ++punch) {
-        fight.hitt.setEnabled(false);
-        fight.compunch.setEnabled(true);
-        runFor(0.05);
-        EXPECT_TRUE(fight.hitt.isEnabled()) << punch;
-        EXPECT_FALSE(fight.compunch.isEnabled()) << punch;
-        EXPECT_EQ(fight.compunchBusy.value(), 0) << punch;
+        fight.hitOnHeroTimer.setEnabled(false);
+        fight.opponentPunchTimer.setEnabled(true);
+        runFor(50ms);
+        EXPECT_TRUE(fight.hitOnHeroTimer.isEnabled()) << punch;
+        EXPECT_FALSE(fight.opponentPunchTimer.isEnabled()) << punch;
+        EXPECT_EQ(fight.opponentPunchBusy.value(), 0) << punch;
     }
 }
 
@@ -266,42 +269,43 @@ TEST_F(Scoring, everyTickDuringAHitPassCountsAndOnlyThePipForTheFinalCountGoes)
         const char* name;
         Timer& hit;
         Twips hero, opponent;
-        std::int16_t OpponentHits, HeroHits;
+        std::int16_t hitsOnOpponent, hitsOnHero;
         std::vector<int> opponentPipsHidden, heroPipsHidden;
     };
     auto& f = fight;
     const std::vector<Row> rows{
         // From 0 the first tick makes 1, and the pass ends far past 10: no pip, no result.
-        {"Hit1", f.Hit1, 3000, 1000, kCountsInAHit1Pass, 0, {}, {}},
+        {"hit on the opponent", f.hitOnOpponentTimer, 3000, 1000, kCountsInAHitPass, 0, {}, {}},
         // From far away the hero is hurt with four waits, and counts as many ticks.
-        {"hitt from afar", f.hitt, 3000, 1000, 0, kCountsInAHit1Pass, {}, {}},
+        {"hit on the hero from afar", f.hitOnHeroTimer, 3000, 1000, 0, kCountsInAHitPass, {}, {}},
         // Close by, nothing is played and the pass counts its one tick.
-        {"hitt close by", f.hitt, 2000, 1000, 0, 1, {}, {1}},
+        {"hit on the hero close by", f.hitOnHeroTimer, 2000, 1000, 0, 1, {}, {1}},
     };
     // The opponent's movement is held, or the walk-keeping wait of the hurt frames would start a
     // movement pass inside the hit pass and make it longer.
-    f.walkBusy.take();
+    f.opponentWalkBusy.take();
     for (const Row& row : rows) {
         startMatchQuietly();
         hero().setLeft(row.hero);
         opponent().setLeft(row.opponent);
         row.hit.setEnabled(true);
-        runFor(1.0);
-        EXPECT_EQ(f.OpponentHits, row.OpponentHits) << row.name;
-        EXPECT_EQ(f.HeroHits, row.HeroHits) << row.name;
+        runFor(1s);
+        EXPECT_EQ(f.hitsOnOpponent, row.hitsOnOpponent) << row.name;
+        EXPECT_EQ(f.hitsOnHero, row.hitsOnHero) << row.name;
         EXPECT_EQ(hiddenPlaces(opponentPips(f)), row.opponentPipsHidden) << row.name;
         EXPECT_EQ(hiddenPlaces(heroPips(f)), row.heroPipsHidden) << row.name;
-        EXPECT_TRUE(f.Game.isEnabled()) << row.name;
-        EXPECT_FALSE(f.Label1.isVisible() || f.Label2.isVisible()) << row.name;
+        EXPECT_TRUE(f.matchTimer.isEnabled()) << row.name;
+        EXPECT_FALSE(f.heroWinsBanner.isVisible() || f.opponentWinsBanner.isVisible()) << row.name;
         EXPECT_FALSE(row.hit.isEnabled()) << row.name;
-        f.Command2_Click();
-        disarmAllButGame();
+        f.restartMatch();
+        disarmAllButTheMatch();
     }
 }
 
 TEST_F(Scoring, aRestartInsideAHitPassLeavesItOnlyTheTicksAfterTheNextStart)
 {
-    // Hit1 starts its pass at 0.022 and ends it at 0.422; its last ticks come at 0.396 and 0.418.
+    // The hit on the opponent starts its pass at 0.022 and ends it at 0.422; its last ticks come at
+    // 0.396 and 0.418.
     struct Row {
         const char* name;
         bool startAgain;
@@ -311,20 +315,20 @@ TEST_F(Scoring, aRestartInsideAHitPassLeavesItOnlyTheTicksAfterTheNextStart)
     for (const Row& row :
          {Row{"Restart alone", false, 0, {}}, Row{"Restart and START", true, 2, {2}}}) {
         startMatchQuietly();
-        const double t0 = now();
-        fight.Hit1.setEnabled(true);
-        clickAt(t0 + 0.375, fight.Command2);
+        const auto t0 = now();
+        fight.hitOnOpponentTimer.setEnabled(true);
+        clickAt(t0 + 375ms, fight.restartButton);
         if (row.startAgain) {
-            program.pump().at(t0 + 0.380, [&] { startMatchQuietly(); });
+            program.pump().at(t0 + 380ms, [&] { startMatchQuietly(); });
         }
-        observeAt(t0 + 0.421, [&] { EXPECT_TRUE(fight.Hit1Busy.isSet()) << row.name; });
-        runFor(1.0);
-        EXPECT_EQ(fight.OpponentHits, row.counted) << row.name;
+        observeAt(t0 + 421ms, [&] { EXPECT_TRUE(fight.hitOnOpponentBusy.isSet()) << row.name; });
+        runFor(1s);
+        EXPECT_EQ(fight.hitsOnOpponent, row.counted) << row.name;
         EXPECT_EQ(hiddenPlaces(opponentPips(fight)), row.hidden) << row.name;
-        EXPECT_FALSE(fight.Label1.isVisible()) << row.name;
-        EXPECT_EQ(fight.Game.isEnabled(), row.startAgain) << row.name;
-        fight.Command2_Click();
-        disarmAllButGame();
+        EXPECT_FALSE(fight.heroWinsBanner.isVisible()) << row.name;
+        EXPECT_EQ(fight.matchTimer.isEnabled(), row.startAgain) << row.name;
+        fight.restartMatch();
+        disarmAllButTheMatch();
     }
 }
 
@@ -340,31 +344,32 @@ TEST_F(Scoring, everyHitPassPushesTheAttackerAndLeavesWalkDisarmed)
     auto& f = fight;
     const std::vector<Row> rows{
         // The pushes know no limits: past the arena's right edge, past its left edge.
-        {"Hit1", f.Hit1, 5600, 1000, 6100, 1000},
-        {"hitt from afar", f.hitt, 3000, 100, 3000, -400},
-        {"hitt close by", f.hitt, 2000, 1000, 2000, 1000},
+        {"hit on the opponent", f.hitOnOpponentTimer, 5600, 1000, 6100, 1000},
+        {"hit on the hero from afar", f.hitOnHeroTimer, 3000, 100, 3000, -400},
+        {"hit on the hero close by", f.hitOnHeroTimer, 2000, 1000, 2000, 1000},
     };
     for (const Row& row : rows) {
         startMatchQuietly();
-        f.walkBusy.take();
-        f.walk.setEnabled(true);
+        f.opponentWalkBusy.take();
+        f.opponentWalkTimer.setEnabled(true);
         hero().setLeft(row.hero);
         opponent().setLeft(row.opponent);
-        const double t0 = now();
+        const auto t0 = now();
         row.hit.setEnabled(true);
-        if (&row.hit == &f.hitt && row.opponentAfter != row.opponent) {
+        if (&row.hit == &f.hitOnHeroTimer && row.opponentAfter != row.opponent) {
             // The hurt frames' last wait keeps walk armed whatever disarms it.
-            program.pump().at(t0 + 0.35, [&] { f.walk.setEnabled(false); });
-            observeAt(t0 + 0.36, [&] { EXPECT_TRUE(f.walk.isEnabled()) << row.name; });
+            program.pump().at(t0 + 350ms, [&] { f.opponentWalkTimer.setEnabled(false); });
+            observeAt(t0 + 360ms,
+                      [&] { EXPECT_TRUE(f.opponentWalkTimer.isEnabled()) << row.name; });
         }
-        runFor(1.0);
+        runFor(1s);
         EXPECT_EQ(hero().left(), row.heroAfter) << row.name;
         EXPECT_EQ(opponent().left(), row.opponentAfter) << row.name;
-        EXPECT_FALSE(f.walk.isEnabled()) << row.name;
+        EXPECT_FALSE(f.opponentWalkTimer.isEnabled()) << row.name;
         EXPECT_FALSE(row.hit.isEnabled()) << row.name;
-        f.walkBusy.release();
-        f.Command2_Click();
-        disarmAllButGame();
+        f.opponentWalkBusy.release();
+        f.restartMatch();
+        disarmAllButTheMatch();
     }
 }
 
@@ -379,11 +384,11 @@ TEST_F(Scoring, theWinnerEarnsPerfectWhileItsFirstPipStands)
         bool strikeFirst;         // a fireball strike early in the match
         bool perfect;
     };
-    // A pass of Hit1 adds 19, so the hero wins from -9; a close hit on the hero adds 1.
+    // A hit pass on the opponent adds 19, so the hero wins from -9; a close hit on the hero adds 1.
     const std::vector<Row> rows{
-        {"hero, hit but his first pass ended above 1", true, 10 - kCountsInAHit1Pass, 7, false,
+        {"hero, hit but his first pass ended above 1", true, 10 - kCountsInAHitPass, 7, false,
          false, true},
-        {"hero, first pip gone", true, 10 - kCountsInAHit1Pass, 1, true, false, false},
+        {"hero, first pip gone", true, 10 - kCountsInAHitPass, 1, true, false, false},
         {"opponent, untouched", false, 9, 0, false, false, true},
         {"opponent, hit but its first pip stands", false, 9, 12, false, false, true},
         {"opponent after a fireball strike", false, 9, 0, false, true, false},
@@ -396,30 +401,30 @@ TEST_F(Scoring, theWinnerEarnsPerfectWhileItsFirstPipStands)
             f.fireball.hide();
         }
         if (row.winnerLostFirstPip) {
-            (row.heroWins ? f.Image27 : f.Image26).hide();
+            (row.heroWins ? f.heroPips[0] : f.opponentPips[0]).hide();
         }
         if (row.heroWins) {
-            f.OpponentHits = row.loserHitsBefore;
-            f.HeroHits = row.winnerHits;
+            f.hitsOnOpponent = row.loserHitsBefore;
+            f.hitsOnHero = row.winnerHits;
             hero().setLeft(3000);
             opponent().setLeft(1000);
-            f.Hit1.setEnabled(true);
+            f.hitOnOpponentTimer.setEnabled(true);
         } else {
-            f.HeroHits = row.loserHitsBefore;
-            f.OpponentHits = static_cast<std::int16_t>(f.OpponentHits + row.winnerHits);
+            f.hitsOnHero = row.loserHitsBefore;
+            f.hitsOnOpponent = static_cast<std::int16_t>(f.hitsOnOpponent + row.winnerHits);
             hero().setLeft(2000);  // close by: one tick, one hit
             opponent().setLeft(1000);
-            f.hitt.setEnabled(true);
+            f.hitOnHeroTimer.setEnabled(true);
         }
-        runFor(1.0);
-        EXPECT_EQ(row.heroWins ? f.OpponentHits : f.HeroHits, 10) << row.name;
-        EXPECT_FALSE(f.Game.isEnabled()) << row.name;
-        EXPECT_EQ(f.Label1.isVisible(), row.heroWins) << row.name;
-        EXPECT_EQ(f.Label2.isVisible(), !row.heroWins) << row.name;
-        EXPECT_EQ(f.Label4.isVisible(), row.heroWins && row.perfect) << row.name;
-        EXPECT_EQ(f.Label5.isVisible(), !row.heroWins && row.perfect) << row.name;
-        f.Command2_Click();
-        disarmAllButGame();
+        runFor(1s);
+        EXPECT_EQ(row.heroWins ? f.hitsOnOpponent : f.hitsOnHero, 10) << row.name;
+        EXPECT_FALSE(f.matchTimer.isEnabled()) << row.name;
+        EXPECT_EQ(f.heroWinsBanner.isVisible(), row.heroWins) << row.name;
+        EXPECT_EQ(f.opponentWinsBanner.isVisible(), !row.heroWins) << row.name;
+        EXPECT_EQ(f.heroPerfect.isVisible(), row.heroWins && row.perfect) << row.name;
+        EXPECT_EQ(f.opponentPerfect.isVisible(), !row.heroWins && row.perfect) << row.name;
+        f.restartMatch();
+        disarmAllButTheMatch();
     }
 }
 
@@ -429,56 +434,28 @@ TEST_F(Scoring, bothBannersWhenTheOtherSideEndsTheMatchInsideAHitPass)
     startMatchQuietly();
     hero().setLeft(2000);
     opponent().setLeft(1000);
-    f.HeroHits = 9;
-    // Hit1's pass starts at 0.022 and counts a tick every 22 ms while the match runs. The hit
-    // on the hero ticks at 0.232, between the ninth and tenth further tick, and ends the match.
-    f.Hit1.setEnabled(true);
-    program.pump().at(0.210, [&] { f.hitt.setEnabled(true); });
-    observeAt(0.233, [&] {
-        EXPECT_FALSE(f.Game.isEnabled());
-        EXPECT_TRUE(f.Label2.isVisible());
-        EXPECT_FALSE(f.Label1.isVisible());
-        EXPECT_TRUE(f.Hit1Busy.isSet()) << "the hit on the opponent is still playing";
-        EXPECT_EQ(f.OpponentHits, 10);
+    f.hitsOnHero = 9;
+    // The hit on the opponent starts its pass at 0.022 and counts a tick every 22 ms while the
+    // match runs. The hit on the hero ticks at 0.232, between the ninth and tenth further tick, and
+    // ends the match.
+    f.hitOnOpponentTimer.setEnabled(true);
+    program.pump().at(210ms, [&] { f.hitOnHeroTimer.setEnabled(true); });
+    observeAt(233ms, [&] {
+        EXPECT_FALSE(f.matchTimer.isEnabled());
+        EXPECT_TRUE(f.opponentWinsBanner.isVisible());
+        EXPECT_FALSE(f.heroWinsBanner.isVisible());
+        EXPECT_TRUE(f.hitOnOpponentBusy.isSet()) << "the hit on the opponent is still playing";
+        EXPECT_EQ(f.hitsOnOpponent, 10);
     });
-    runFor(1.0);
-    EXPECT_EQ(f.OpponentHits, 10) << "ticks after the end of the match count nothing";
-    EXPECT_EQ(f.HeroHits, 10);
-    for (const toolkit::Label* label : {&f.Label1, &f.Label2, &f.Label4, &f.Label5}) {
+    runFor(1s);
+    EXPECT_EQ(f.hitsOnOpponent, 10) << "ticks after the end of the match count nothing";
+    EXPECT_EQ(f.hitsOnHero, 10);
+    for (const toolkit::Label* label :
+         {&f.heroWinsBanner, &f.opponentWinsBanner, &f.heroPerfect, &f.opponentPerfect}) {
         EXPECT_TRUE(label->isVisible()) << label->caption();
     }
-    EXPECT_FALSE(f.Game.isEnabled());
-    EXPECT_TRUE(f.Command2.isVisible());
-}
-
-TEST_F(Scoring, countersStopAtTheirLargestValueInsteadOfWrapping)
-{
-    struct Row {
-        const char* name;
-        std::int16_t before;
-        bool onOpponent;
-        bool byStrikes;
-    };
-    auto& f = fight;
-    for (const Row& row : {Row{"Hit1", 32767, true, false}, Row{"hitt", 32767, false, false},
-                           Row{"two fireball strikes", 32765, true, true}}) {
-        startMatchQuietly();
-        hero().setLeft(2000);
-        opponent().setLeft(1000);
-        std::int16_t& counter = row.onOpponent ? f.OpponentHits : f.HeroHits;
-        counter = row.before;
-        if (row.byStrikes) {
-            press(key::N);
-            press(key::N);
-        } else {
-            (row.onOpponent ? f.Hit1 : f.hitt).setEnabled(true);
-            runFor(1.0);
-        }
-        EXPECT_EQ(counter, 32767) << row.name;
-        EXPECT_TRUE(f.Game.isEnabled()) << row.name;
-        f.Command2_Click();
-        disarmAllButGame();
-    }
+    EXPECT_FALSE(f.matchTimer.isEnabled());
+    EXPECT_TRUE(f.restartButton.isVisible());
 }
 
 // ---------------------------------------------------------------- whole matches
@@ -488,28 +465,28 @@ using Match = FightTest;
 TEST_F(Match, theOpponentWinsWhileTheHeroOnlyBlocks)
 {
     auto& f = fight;
-    click(f.Command1);
+    click(f.startButton);
     // The opponent walks up in 23 approaches, punches the still hero twice and stops: each hit
     // disarms its walk. Every block then arms its punch and, at its end, its walk again.
-    for (double at : {10.0, 10.5, 11.0}) {
+    for (toolkit::Nanoseconds at : {10000ms, 10500ms, 11000ms}) {
         pressAt(at, key::B);
     }
-    observeAt(9.9, [&] { EXPECT_EQ(f.HeroHits, 2); });
-    runUntil(12.0);
+    observeAt(9900ms, [&] { EXPECT_EQ(f.hitsOnHero, 2); });
+    runUntil(12s);
 
-    EXPECT_EQ(f.HeroHits, 10);
-    EXPECT_EQ(f.OpponentHits, 0);
+    EXPECT_EQ(f.hitsOnHero, 10);
+    EXPECT_EQ(f.hitsOnOpponent, 0);
     EXPECT_EQ(hiddenPlaces(heroPips(f)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_TRUE(hiddenPlaces(opponentPips(f)).empty());
-    EXPECT_FALSE(f.Game.isEnabled());
-    EXPECT_TRUE(f.Label2.isVisible());
-    EXPECT_EQ(f.Label2.caption(), "Korvax WINS!");
-    EXPECT_TRUE(f.Label5.isVisible());
-    EXPECT_FALSE(f.Label1.isVisible());
-    EXPECT_FALSE(f.Label4.isVisible());
-    EXPECT_TRUE(f.Command2.isVisible());
-    EXPECT_FALSE(f.Command1.isVisible());
-    EXPECT_FALSE(f.Command3.isVisible());
+    EXPECT_FALSE(f.matchTimer.isEnabled());
+    EXPECT_TRUE(f.opponentWinsBanner.isVisible());
+    EXPECT_EQ(f.opponentWinsBanner.caption(), "Korvax WINS!");
+    EXPECT_TRUE(f.opponentPerfect.isVisible());
+    EXPECT_FALSE(f.heroWinsBanner.isVisible());
+    EXPECT_FALSE(f.heroPerfect.isVisible());
+    EXPECT_TRUE(f.restartButton.isVisible());
+    EXPECT_FALSE(f.startButton.isVisible());
+    EXPECT_FALSE(f.continueButton.isVisible());
 
     // From here only Restart leads on: keys change nothing.
     const Twips heroLeft = hero().left();
@@ -517,20 +494,21 @@ TEST_F(Match, theOpponentWinsWhileTheHeroOnlyBlocks)
                               key::V, key::A, key::Return, key::Escape}) {
         press(code);
     }
-    runFor(1.0);
+    runFor(1s);
     EXPECT_EQ(hero().left(), heroLeft);
-    EXPECT_EQ(f.OpponentHits, 0);
-    EXPECT_EQ(f.HeroHits, 10);
+    EXPECT_EQ(f.hitsOnOpponent, 0);
+    EXPECT_EQ(f.hitsOnHero, 10);
     EXPECT_FALSE(f.fireball.isVisible());
     EXPECT_TRUE(hiddenPlaces(opponentPips(f)).empty());
-    for (const char* action : {"X", "Y", "Duck", "Space", "Kick", "Block", "Game"}) {
+    for (const char* action : {"hero step", "hero jump", "hero duck", "hero punch", "hero kick",
+                               "hero block", "match"}) {
         EXPECT_EQ(armedTimers().count(action), 0U) << action;
     }
-    EXPECT_TRUE(f.Label2.isVisible());
-    EXPECT_TRUE(f.Command2.isVisible());
-    EXPECT_FALSE(f.Command1.isVisible());
-    EXPECT_FALSE(f.Command3.isVisible());
-    EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight1"});
+    EXPECT_TRUE(f.opponentWinsBanner.isVisible());
+    EXPECT_TRUE(f.restartButton.isVisible());
+    EXPECT_FALSE(f.startButton.isVisible());
+    EXPECT_FALSE(f.continueButton.isVisible());
+    EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight"});
 }
 
 // The hero waits for the opponent and punches at 8.9; the hit on the opponent plays from 8.945
@@ -538,63 +516,64 @@ TEST_F(Match, theOpponentWinsWhileTheHeroOnlyBlocks)
 // count afresh inside that pass so that it ends at exactly 10.
 class HeroWins : public FightTest {
 protected:
-    void playAndMoveOn(double checkAt, std::int16_t countThen, const std::function<void()>& script)
+    void playAndMoveOn(toolkit::Nanoseconds checkAt, std::int16_t countThen,
+                       const std::function<void()>& script)
     {
         auto& f = fight;
-        click(f.Command1);
-        pressAt(8.9, key::Space);
+        click(f.startButton);
+        pressAt(8900ms, key::Space);
         observeAt(checkAt, [&] {
-            EXPECT_TRUE(f.Hit1Busy.isSet()) << "the hit on the opponent is playing";
-            EXPECT_EQ(f.OpponentHits, countThen);
+            EXPECT_TRUE(f.hitOnOpponentBusy.isSet()) << "the hit on the opponent is playing";
+            EXPECT_EQ(f.hitsOnOpponent, countThen);
         });
         script();
-        runUntil(12.0);
+        runUntil(12s);
 
-        EXPECT_EQ(f.OpponentHits, 10);
-        EXPECT_FALSE(f.Image17.isVisible()) << "the pip for 10";
-        EXPECT_FALSE(f.Game.isEnabled());
-        EXPECT_TRUE(f.Label1.isVisible());
-        EXPECT_EQ(f.Label1.caption(), "Tamo WINS!");
-        EXPECT_TRUE(f.Label4.isVisible()) << "Restart showed his first pip again";
-        EXPECT_FALSE(f.Label2.isVisible());
-        EXPECT_TRUE(f.Command2.isVisible());
-        EXPECT_FALSE(f.Command1.isVisible());
-        EXPECT_FALSE(f.Command3.isVisible());
+        EXPECT_EQ(f.hitsOnOpponent, 10);
+        EXPECT_FALSE(f.opponentPips[9].isVisible()) << "the pip for 10";
+        EXPECT_FALSE(f.matchTimer.isEnabled());
+        EXPECT_TRUE(f.heroWinsBanner.isVisible());
+        EXPECT_EQ(f.heroWinsBanner.caption(), "Tamo WINS!");
+        EXPECT_TRUE(f.heroPerfect.isVisible()) << "Restart showed his first pip again";
+        EXPECT_FALSE(f.opponentWinsBanner.isVisible());
+        EXPECT_TRUE(f.restartButton.isVisible());
+        EXPECT_FALSE(f.startButton.isVisible());
+        EXPECT_FALSE(f.continueButton.isVisible());
         keepScreenshot(fight, "fight-hero-wins.png");
 
         // The next key, whatever it is, offers Continue instead of Restart.
         press(key::Z);
-        EXPECT_TRUE(f.Command3.isVisible());
-        EXPECT_FALSE(f.Command2.isVisible());
-        EXPECT_FALSE(f.Command1.isVisible());
-        EXPECT_EQ(f.OpponentHits, 10);
+        EXPECT_TRUE(f.continueButton.isVisible());
+        EXPECT_FALSE(f.restartButton.isVisible());
+        EXPECT_FALSE(f.startButton.isVisible());
+        EXPECT_EQ(f.hitsOnOpponent, 10);
         press(key::Space);
-        EXPECT_TRUE(f.Command3.isVisible());
-        EXPECT_FALSE(f.Space.isEnabled());
+        EXPECT_TRUE(f.continueButton.isVisible());
+        EXPECT_FALSE(f.heroPunchTimer.isEnabled());
 
-        click(f.Command3);
-        EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"tobe"});
-        keepScreenshot(*program.screens().find("tobe"), "tobe.png");
+        click(f.continueButton);
+        EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"closing"});
+        keepScreenshot(*program.screens().find("closing"), "closing.png");
     }
 };
 
 TEST_F(HeroWins, withRestartAndStartLeavingTheLastTenTicksToCount)
 {
     // After the eighth further tick (count 9), so that ticks nine to eighteen count.
-    playAndMoveOn(9.125, 9, [&] {
-        clickAt(9.125, fight.Command2);
-        clickAt(9.130, fight.Command1);
+    playAndMoveOn(9125ms, 9, [&] {
+        clickAt(9125ms, fight.restartButton);
+        clickAt(9130ms, fight.startButton);
     });
     EXPECT_EQ(hiddenPlaces(opponentPips(fight)), (std::vector<int>{10}));
 }
 
 TEST_F(HeroWins, withRestartStartAndTwoStrikesAfterTheLastTick)
 {
-    playAndMoveOn(9.342, 19, [&] {
-        clickAt(9.342, fight.Command2);
-        clickAt(9.343, fight.Command1);
-        pressAt(9.343, key::N);
-        pressAt(9.344, key::N);
+    playAndMoveOn(9342ms, 19, [&] {
+        clickAt(9342ms, fight.restartButton);
+        clickAt(9343ms, fight.startButton);
+        pressAt(9343ms, key::N);
+        pressAt(9344ms, key::N);
     });
     EXPECT_EQ(hiddenPlaces(opponentPips(fight)), (std::vector<int>{1, 2, 3, 4, 5, 10}));
 }

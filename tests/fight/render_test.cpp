@@ -45,7 +45,7 @@ TEST_F(FightRendering, eachPipCoversTheLastColumnOfItsLeftNeighbour)
     ASSERT_LT(row, pip.height()) << "the pip's left and right edges must differ to tell";
     const Rgb firstColumn{qRed(pip.pixel(0, row)), qGreen(pip.pixel(0, row)),
                           qBlue(pip.pixel(0, row))};
-    const Box panel = inArena(fight.Picture2);
+    const Box panel = inArena(fight.opponentPipPanel);
     const int insideX = panel.x + kBorder;
     const int insideY = panel.y + kBorder;
     const Grab grab(fight);
@@ -56,10 +56,10 @@ TEST_F(FightRendering, eachPipCoversTheLastColumnOfItsLeftNeighbour)
 
 TEST_F(FightRendering, bannersLieOverTheFighters)
 {
-    opponent().setLeft(fight.Label2.left() + 300);
-    opponent().setTop(fight.Label2.top());
+    opponent().setLeft(fight.opponentWinsBanner.left() + 300);
+    opponent().setTop(fight.opponentWinsBanner.top());
     const Grab before(fight);
-    fight.Label2.show();
+    fight.opponentWinsBanner.show();
     const Grab after(fight);
     const Box overlap = inArena(opponent());
     const Rgb red{255, 0, 0};
@@ -79,7 +79,7 @@ TEST_F(FightRendering, theHerosIdleCanvasHidesTheOpponentUnderIt)
     hero().setLeft(0);
     opponent().setLeft(1500);
     EXPECT_FALSE(allBlack(Grab(fight), inArena(opponent()))) << "the opponent shows at first";
-    hero().setPicture(fight.Image1.picture());
+    hero().setPicture(fight.heroFrames.idle);
     EXPECT_TRUE(allBlack(Grab(fight), inArena(opponent())));
 }
 

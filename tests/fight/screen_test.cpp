@@ -33,26 +33,27 @@ TEST_F(FightScreen, controlsStandWhereTheLayoutPutsThemAtCreation)
 {
     auto& f = fight;
     expectPlacements({
-        {"Restart", f.Command2, 2280, 3360, 1455, 375, false},
-        {"START", f.Command1, 2280, 3360, 1455, 375, true},
-        {"arena", f.Picture1, 0, 0, 5895, 3015, true},
-        {"Continue", f.Command3, 2160, 2400, 1575, 495, false},
-        {"hero pips", f.Picture3, 4440, 120, 1290, 300, true},
-        {"opponent pips", f.Picture2, 120, 120, 1290, 300, true},
+        {"Restart", f.restartButton, 2280, 3360, 1455, 375, false},
+        {"START", f.startButton, 2280, 3360, 1455, 375, true},
+        {"arena", f.arena, 0, 0, 5895, 3015, true},
+        {"Continue", f.continueButton, 2160, 2400, 1575, 495, false},
+        {"hero pips", f.heroPipPanel, 4440, 120, 1290, 300, true},
+        {"opponent pips", f.opponentPipPanel, 120, 120, 1290, 300, true},
         {"fireball", f.fireball, 3480, 1680, 555, 345, false},
-        {"opponent Perfect", f.Label5, 120, 720, 1095, 255, false},
-        {"hero Perfect", f.Label4, 4680, 720, 735, 255, false},
-        {"opponent wins", f.Label2, 1440, 720, 3015, 735, false},
-        {"hero wins", f.Label1, 1560, 1200, 2775, 615, false},
-        {"hero", f.Player[0], 4920, 1800, 825, 1095, true},
-        {"opponent", f.Player[1], 120, 1920, 990, 1020, true},
+        {"opponent Perfect", f.opponentPerfect, 120, 720, 1095, 255, false},
+        {"hero Perfect", f.heroPerfect, 4680, 720, 735, 255, false},
+        {"opponent wins", f.opponentWinsBanner, 1440, 720, 3015, 735, false},
+        {"hero wins", f.heroWinsBanner, 1560, 1200, 2775, 615, false},
+        {"hero", f.hero, 4920, 1800, 825, 1095, true},
+        {"opponent", f.opponent, 120, 1920, 990, 1020, true},
     });
-    const std::vector<const ImageBox*> opponentPips{&f.Image17, &f.Image18, &f.Image19, &f.Image20,
-                                                    &f.Image21, &f.Image22, &f.Image23, &f.Image24,
-                                                    &f.Image25, &f.Image26};
-    const std::vector<const ImageBox*> heroPips{&f.Image27, &f.Image28, &f.Image29, &f.Image30,
-                                                &f.Image31, &f.Image32, &f.Image33, &f.Image34,
-                                                &f.Image35, &f.Image36};
+    const std::vector<const ImageBox*> opponentPips{
+        &f.opponentPips[9], &f.opponentPips[8], &f.opponentPips[7], &f.opponentPips[6],
+        &f.opponentPips[5], &f.opponentPips[4], &f.opponentPips[3], &f.opponentPips[2],
+        &f.opponentPips[1], &f.opponentPips[0]};
+    const std::vector<const ImageBox*> heroPips{
+        &f.heroPips[0], &f.heroPips[1], &f.heroPips[2], &f.heroPips[3], &f.heroPips[4],
+        &f.heroPips[5], &f.heroPips[6], &f.heroPips[7], &f.heroPips[8], &f.heroPips[9]};
     for (std::size_t place = 0; place < 10; ++place) {
         for (const ImageBox* pip : {opponentPips[place], heroPips[place]}) {
             EXPECT_EQ(pip->left(), static_cast<Twips>(120 * place)) << place;
@@ -62,155 +63,161 @@ TEST_F(FightScreen, controlsStandWhereTheLayoutPutsThemAtCreation)
             EXPECT_TRUE(pip->isVisible()) << place;
         }
     }
-    EXPECT_EQ(f.Picture1.scaleWidth(), 5835);
-    EXPECT_EQ(f.Picture2.scaleWidth(), 1230);
+    EXPECT_EQ(f.arena.scaleWidth(), 5835);
+    EXPECT_EQ(f.opponentPipPanel.scaleWidth(), 1230);
     EXPECT_EQ(fight.caption(), "Sky Lantern");
     EXPECT_EQ(toolkit::testing::clientSize(fight), (toolkit::testing::Size{393, 250}));
     EXPECT_TRUE(toolkit::testing::hasMinimiseBox(fight));
     EXPECT_FALSE(toolkit::testing::hasMaximiseBox(fight));
 }
 
-TEST_F(FightScreen, everyFrameOfTheCatalogueHasItsOwnSize)
+// Every pass's frames in order, each of its own size in pixels; showing one gives a fighter
+// its size in twips and keeps the fighter's top-left corner where it was.
+TEST_F(FightScreen, everyPassShowsItsFramesAtTheirOwnSizes)
 {
-    struct Frame {
+    struct Size {
+        int width, height;
+    };
+    struct Sequence {
         const char* name;
-        const ImageBox& box;
-        int width, height;  // pixels
+        fight::FrameSequence frames;
+        std::vector<Size> sizes;
     };
-    auto& f = fight;
-    const std::vector<Frame> frames{
-        {"Image1", f.Image1, 256, 224}, {"Image2", f.Image2, 256, 224},
-        {"Image3", f.Image3, 256, 224}, {"Image4", f.Image4, 256, 224},
-        {"Image5", f.Image5, 55, 73},   {"Image6", f.Image6, 47, 85},
-        {"Image7", f.Image7, 78, 69},   {"Image8", f.Image8, 78, 74},
-        {"Image9", f.Image9, 60, 79},   {"Image10", f.Image10, 77, 89},
-        {"Image11", f.Image11, 77, 89}, {"Image44", f.Image44, 66, 73},
-        {"Image45", f.Image45, 66, 73}, {"Image46", f.Image46, 66, 73},
-        {"Image47", f.Image47, 66, 73}, {"Image16", f.Image16, 66, 68},
-        {"Image37", f.Image37, 66, 68}, {"Image38", f.Image38, 57, 69},
-        {"Image39", f.Image39, 66, 68}, {"Image40", f.Image40, 57, 69},
-        {"Image41", f.Image41, 86, 68}, {"Image42", f.Image42, 86, 68},
-        {"Image43", f.Image43, 93, 64}, {"Image12", f.Image12, 62, 65},
-        {"Image13", f.Image13, 62, 65}, {"Image14", f.Image14, 62, 65},
-        {"Image15", f.Image15, 62, 65}, {"fireball", f.fireball, 37, 23},
+    const fight::HeroFrames& h = fight.heroFrames;
+    const fight::OpponentFrames& o = fight.opponentFrames;
+    const Size idleCanvas{256, 224};
+    const std::vector<Sequence> sequences{
+        {"hero step", h.step, {idleCanvas, idleCanvas, idleCanvas, {55, 73}}},
+        {"hero jump", h.jump, {{47, 85}, {47, 85}, {47, 85}}},
+        {"hero duck", h.duck, {{78, 69}, {78, 69}, {78, 69}, {78, 69}}},
+        {"hero punch", h.punch, {{78, 74}, {78, 74}}},
+        {"hero kick", h.kick, {{77, 89}, {77, 89}}},
+        {"hero block", h.block, {{60, 79}, {60, 79}}},
+        {"hero hurt", h.hurt, {{66, 73}, {66, 73}, {66, 73}, {66, 73}}},
+        {"hero idle", {h.idle}, {idleCanvas}},
+        {"opponent walk", o.walk, {{66, 68}, {57, 69}, {66, 68}, {57, 69}}},
+        {"opponent punch", o.punch, {{93, 64}, {93, 64}}},
+        {"opponent kick", o.kick, {{86, 68}, {86, 68}}},
+        {"opponent hurt", o.hurt, {{62, 65}, {62, 65}, {62, 65}, {62, 65}}},
+        {"opponent idle", {o.idle}, {{66, 68}}},
+        {"fireball", {fight.fireball.picture()}, {{37, 23}}},
     };
-    for (const Frame& frame : frames) {
-        EXPECT_EQ(frame.box.picture().widthInPixels(), frame.width) << frame.name;
-        EXPECT_EQ(frame.box.picture().heightInPixels(), frame.height) << frame.name;
-        EXPECT_EQ(frame.box.width(), static_cast<Twips>(frame.width * 15)) << frame.name;
-        if (&frame.box != &f.fireball) {
-            EXPECT_FALSE(frame.box.isVisible()) << frame.name;
+    for (const Sequence& sequence : sequences) {
+        ASSERT_EQ(sequence.frames.size(), sequence.sizes.size()) << sequence.name;
+        for (std::size_t i = 0; i < sequence.frames.size(); ++i) {
+            hero().setPicture(sequence.frames[i]);
+            EXPECT_EQ(hero().width(), static_cast<Twips>(sequence.sizes[i].width * 15))
+                << sequence.name << " " << i;
+            EXPECT_EQ(hero().height(), static_cast<Twips>(sequence.sizes[i].height * 15))
+                << sequence.name << " " << i;
+            EXPECT_EQ(hero().left(), 4920) << sequence.name << " " << i;
+            EXPECT_EQ(hero().top(), 1800) << sequence.name << " " << i;
         }
     }
-    EXPECT_EQ(f.Player[0].picture(), f.Image5.picture());
-    EXPECT_EQ(f.Player[1].picture(), f.Image16.picture());
-    EXPECT_EQ(f.Image37.picture(), f.Image16.picture());
-    EXPECT_EQ(f.Image40.picture(), f.Image38.picture());
+    EXPECT_EQ(o.walk[0], o.idle);
+    EXPECT_EQ(o.walk[2], o.idle);
+    EXPECT_EQ(o.walk[3], o.walk[1]);
+    EXPECT_EQ(h.step[3], h.standing);
+}
+
+TEST_F(FightScreen, eachFighterStartsWithItsOwnPicture)
+{
+    EXPECT_EQ(fight.hero.picture(), fight.heroFrames.standing);
+    EXPECT_EQ(fight.opponent.picture(), fight.opponentFrames.idle);
 }
 
 TEST_F(FightScreen, startsReadyWithCountersSetAndEveryTimerDisarmed)
 {
     auto& f = fight;
-    EXPECT_EQ(f.OpponentHits, 0);
-    EXPECT_EQ(f.HeroHits, 0);
-    EXPECT_EQ(f.WalkStep, 35);
-    struct TimerRow {
-        const char* name;
-        const toolkit::Timer& timer;
-        int interval;
-    };
-    for (const TimerRow& t : std::vector<TimerRow>{{"walk", f.walk, 19},
-                                                   {"hitt", f.hitt, 22},
-                                                   {"compunch", f.compunch, 22},
-                                                   {"kick22", f.kick22, 22},
-                                                   {"Hit1", f.Hit1, 22},
-                                                   {"Kick", f.Kick, 22},
-                                                   {"Block", f.Block, 22},
-                                                   {"Space", f.Space, 22},
-                                                   {"Duck", f.Duck, 22},
-                                                   {"Y", f.Y, 22},
-                                                   {"Game", f.Game, 22},
-                                                   {"X", f.X, 22}}) {
-        EXPECT_FALSE(t.timer.isEnabled()) << t.name;
-        EXPECT_EQ(t.timer.interval(), t.interval) << t.name;
-    }
-    for (const fight::BusyFlag* flag :
-         {&f.walkBusy, &f.hittBusy, &f.compunchBusy, &f.kick22Busy, &f.Hit1Busy, &f.KickBusy,
-          &f.BlockBusy, &f.SpaceBusy, &f.DuckBusy, &f.YBusy, &f.XBusy}) {
-        EXPECT_EQ(flag->value(), 0);
+    EXPECT_EQ(f.hitsOnOpponent, 0);
+    EXPECT_EQ(f.hitsOnHero, 0);
+    EXPECT_EQ(f.heroStep, 35);
+    for (const auto& banked : f.timerBank()) {
+        EXPECT_FALSE(banked.timer.isEnabled()) << banked.name;
+        const auto interval = &banked.timer == &f.opponentWalkTimer ? 19ms : 22ms;
+        EXPECT_EQ(banked.timer.interval(), interval) << banked.name;
+        if (banked.busy != nullptr) {
+            EXPECT_EQ(banked.busy->value(), 0) << banked.name;
+        }
     }
 }
 
 TEST_F(FightScreen, startArmsTheMatchAndSwapsStartForRestart)
 {
-    click(fight.Command1);
-    EXPECT_TRUE(fight.Game.isEnabled());
-    EXPECT_TRUE(fight.walk.isEnabled());
-    EXPECT_FALSE(fight.Command1.isVisible());
-    EXPECT_TRUE(fight.Command2.isVisible());
-    EXPECT_FALSE(fight.Command3.isVisible());
+    click(fight.startButton);
+    EXPECT_TRUE(fight.matchTimer.isEnabled());
+    EXPECT_TRUE(fight.opponentWalkTimer.isEnabled());
+    EXPECT_FALSE(fight.startButton.isVisible());
+    EXPECT_TRUE(fight.restartButton.isVisible());
+    EXPECT_FALSE(fight.continueButton.isVisible());
 }
 
 TEST_F(FightScreen, restartResetsTheMatchAndNothingElse)
 {
     auto& f = fight;
-    click(f.Command1);
+    click(f.startButton);
     // A match in some state: fighters moved and posed, hits counted, labels and a fireball
     // shown, action timers armed, a busy flag taken, Continue shown.
     hero().setLeft(1234);
     hero().setTop(1400);
-    hero().setPicture(f.Image1.picture());
+    hero().setPicture(f.heroFrames.idle);
     opponent().setLeft(2222);
     opponent().setTop(1700);
-    f.OpponentHits = 7;
-    f.HeroHits = 3;
-    for (ImageBox* hidden : {&f.Image26, &f.Image20, &f.Image27, &f.Image36}) {
+    f.hitsOnOpponent = 7;
+    f.hitsOnHero = 3;
+    for (ImageBox* hidden :
+         {&f.opponentPips[0], &f.opponentPips[6], &f.heroPips[0], &f.heroPips[9]}) {
         hidden->hide();
     }
-    for (Control* shown : std::vector<Control*>{&f.fireball, &f.Label1, &f.Label2, &f.Label4,
-                                                &f.Label5, &f.Command3}) {
+    for (Control* shown :
+         std::vector<Control*>{&f.fireball, &f.heroWinsBanner, &f.opponentWinsBanner,
+                               &f.heroPerfect, &f.opponentPerfect, &f.continueButton}) {
         shown->show();
     }
-    for (toolkit::Timer* armed : {&f.Space, &f.Hit1, &f.hitt, &f.compunch, &f.kick22}) {
+    for (toolkit::Timer* armed : {&f.heroPunchTimer, &f.hitOnOpponentTimer, &f.hitOnHeroTimer,
+                                  &f.opponentPunchTimer, &f.opponentKickTimer}) {
         armed->setEnabled(true);
     }
-    f.SpaceBusy.take();
+    f.heroPunchBusy.take();
 
-    click(f.Command2);
+    click(f.restartButton);
 
-    EXPECT_FALSE(f.Game.isEnabled());
-    EXPECT_FALSE(f.walk.isEnabled());
+    EXPECT_FALSE(f.matchTimer.isEnabled());
+    EXPECT_FALSE(f.opponentWalkTimer.isEnabled());
     EXPECT_EQ(opponent().left(), 120);
     EXPECT_EQ(hero().left(), 4800);
-    EXPECT_FALSE(f.Command2.isVisible());
-    EXPECT_TRUE(f.Command1.isVisible());
-    EXPECT_EQ(f.OpponentHits, 0);
-    EXPECT_EQ(f.HeroHits, 0);
-    for (const ImageBox* pip : {&f.Image26, &f.Image20, &f.Image27, &f.Image36}) {
+    EXPECT_FALSE(f.restartButton.isVisible());
+    EXPECT_TRUE(f.startButton.isVisible());
+    EXPECT_EQ(f.hitsOnOpponent, 0);
+    EXPECT_EQ(f.hitsOnHero, 0);
+    for (const ImageBox* pip :
+         {&f.opponentPips[0], &f.opponentPips[6], &f.heroPips[0], &f.heroPips[9]}) {
         EXPECT_TRUE(pip->isVisible());
     }
     for (const Control* hidden :
-         std::vector<const Control*>{&f.fireball, &f.Label1, &f.Label2, &f.Label4, &f.Label5}) {
+         std::vector<const Control*>{&f.fireball, &f.heroWinsBanner, &f.opponentWinsBanner,
+                                     &f.heroPerfect, &f.opponentPerfect}) {
         EXPECT_FALSE(hidden->isVisible());
     }
     // Untouched:
     EXPECT_EQ(hero().top(), 1400);
     EXPECT_EQ(opponent().top(), 1700);
-    EXPECT_EQ(hero().picture(), f.Image1.picture());
+    EXPECT_EQ(hero().picture(), f.heroFrames.idle);
     EXPECT_EQ(hero().width(), 3840);
-    for (const toolkit::Timer* armed : {&f.Space, &f.Hit1, &f.hitt, &f.compunch, &f.kick22}) {
+    for (const toolkit::Timer* armed : {&f.heroPunchTimer, &f.hitOnOpponentTimer, &f.hitOnHeroTimer,
+                                        &f.opponentPunchTimer, &f.opponentKickTimer}) {
         EXPECT_TRUE(armed->isEnabled());
     }
-    EXPECT_EQ(f.SpaceBusy.value(), -1);
-    EXPECT_TRUE(f.Command3.isVisible());
+    EXPECT_EQ(f.heroPunchBusy.value(), -1);
+    EXPECT_TRUE(f.continueButton.isVisible());
 }
 
 TEST_F(FightScreen, continueLeadsToTheClosingScreenAndTheFightStaysAsItWas)
 {
-    fight.Command3.show();
+    fight.continueButton.show();
     hero().setLeft(3000);
-    click(fight.Command3);
-    EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"tobe"});
+    click(fight.continueButton);
+    EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"closing"});
     EXPECT_EQ(hero().left(), 3000);
 }
 

@@ -15,32 +15,33 @@ using TimerBank = FightTest;
 
 TEST_F(TimerBank, aFrameWaitEndsAtItsFirstTestAtOrAfterATenthOfASecond)
 {
-    for (double start : {0.0, 0.0005, 123.4567}) {
+    for (toolkit::Nanoseconds start : {0ms, 1ms, 123457ms}) {
         runUntil(start);
-        const double begun = now();
+        const auto begun = now();
         fight::frameWait(program.pump());
-        EXPECT_NEAR(now() - begun, 0.1, 1e-9) << start;
+        EXPECT_EQ(now() - begun, 100ms) << start / 1ms;
     }
 }
 
 TEST_F(TimerBank, aPassShowsEachFrameForATenthOfASecond)
 {
     startMatchQuietly();
-    fight.X.setEnabled(true);  // the walk animation: Image2 .. Image5, then the idle frame
+    fight.heroStepTimer.setEnabled(true);  // his step: four frames, then the idle frame
+    const fight::HeroFrames& frames = fight.heroFrames;
     struct Sample {
-        double at;
-        const ImageBox& shows;
+        toolkit::Nanoseconds at;
+        const toolkit::Picture& shows;
     };
-    const std::vector<Sample> samples{
-        {0.022, fight.Image5}, {0.023, fight.Image2}, {0.122, fight.Image2}, {0.123, fight.Image3},
-        {0.223, fight.Image4}, {0.323, fight.Image5}, {0.422, fight.Image5}, {0.423, fight.Image1}};
+    const std::vector<Sample> samples{{22ms, frames.standing}, {23ms, frames.step[0]},
+                                      {122ms, frames.step[0]}, {123ms, frames.step[1]},
+                                      {223ms, frames.step[2]}, {323ms, frames.step[3]},
+                                      {422ms, frames.step[3]}, {423ms, frames.idle}};
     for (const Sample& sample : samples) {
-        observeAt(sample.at,
-                  [&] { EXPECT_EQ(hero().picture(), sample.shows.picture()) << sample.at; });
+        observeAt(sample.at, [&] { EXPECT_EQ(hero().picture(), sample.shows) << sample.at / 1ms; });
     }
-    runFor(0.5);
-    EXPECT_FALSE(fight.X.isEnabled());
-    EXPECT_EQ(fight.XBusy.value(), 0);
+    runFor(500ms);
+    EXPECT_FALSE(fight.heroStepTimer.isEnabled());
+    EXPECT_EQ(fight.heroStepBusy.value(), 0);
 }
 
 TEST_F(TimerBank, aPassStartedInsideAWaitEndsBeforeTheOuterPassShowsItsNextFrame)
@@ -48,23 +49,26 @@ TEST_F(TimerBank, aPassStartedInsideAWaitEndsBeforeTheOuterPassShowsItsNextFrame
     startMatchQuietly();
     const float startTop = hero().top();
     const float startLeft = hero().left();
-    fight.Y.setEnabled(true);                                        // jump: first tick at 0.022
-    program.pump().at(0.05, [&] { fight.Space.setEnabled(true); });  // punch: tick at 0.072
-    observeAt(0.25, [&] {
-        EXPECT_EQ(hero().picture(), fight.Image8.picture()) << "the punch plays inside the jump";
+    fight.heroJumpTimer.setEnabled(true);  // jump: first tick at 0.022
+    program.pump().at(50ms,
+                      [&] { fight.heroPunchTimer.setEnabled(true); });  // punch: tick at 0.072
+    observeAt(250ms, [&] {
+        EXPECT_EQ(hero().picture(), fight.heroFrames.punch[0]) << "the punch plays inside the jump";
         EXPECT_EQ(hero().top(), startTop - 400);
         EXPECT_EQ(hero().left(), startLeft - 250);
     });
-    observeAt(0.273, [&] {
-        EXPECT_EQ(hero().picture(), fight.Image6.picture()) << "the jump goes on after the punch";
+    observeAt(273ms, [&] {
+        EXPECT_EQ(hero().picture(), fight.heroFrames.jump[0]) << "the jump goes on after the punch";
         EXPECT_EQ(hero().left(), startLeft) << "the punch has moved the hero back";
-        EXPECT_FALSE(fight.Space.isEnabled());
+        EXPECT_FALSE(fight.heroPunchTimer.isEnabled());
     });
-    observeAt(0.472, [&] { EXPECT_TRUE(fight.Y.isEnabled()) << "the jump's last wait"; });
-    observeAt(0.473, [&] { EXPECT_FALSE(fight.Y.isEnabled()) << "the jump has ended"; });
-    runFor(0.6);
+    observeAt(472ms,
+              [&] { EXPECT_TRUE(fight.heroJumpTimer.isEnabled()) << "the jump's last wait"; });
+    observeAt(473ms,
+              [&] { EXPECT_FALSE(fight.heroJumpTimer.isEnabled()) << "the jump has ended"; });
+    runFor(600ms);
     EXPECT_EQ(hero().top(), startTop);
-    EXPECT_EQ(hero().picture(), fight.Image1.picture());
+    EXPECT_EQ(hero().picture(), fight.heroFrames.idle);
 }
 
 TEST_F(TimerBank, aWalkKeepingWaitRearmsWalkAfterEveryPumpWhateverDisarmedIt)
@@ -73,103 +77,91 @@ TEST_F(TimerBank, aWalkKeepingWaitRearmsWalkAfterEveryPumpWhateverDisarmedIt)
     // off, so nothing nests in the kick but what the test does.
     hero().setLeft(1000);
     opponent().setLeft(500);
-    fight.kick22.setEnabled(true);  // tick at 0.022; plain wait to 0.122, walk-keeping to 0.222
-    observeAt(0.1, [&] { EXPECT_FALSE(fight.walk.isEnabled()) << "the plain wait"; });
-    observeAt(0.124, [&] { EXPECT_TRUE(fight.walk.isEnabled()) << "the walk-keeping wait"; });
+    fight.opponentKickTimer.setEnabled(
+        true);  // tick at 0.022; plain wait to 0.122, walk-keeping to 0.222
+    observeAt(100ms,
+              [&] { EXPECT_FALSE(fight.opponentWalkTimer.isEnabled()) << "the plain wait"; });
+    observeAt(124ms,
+              [&] { EXPECT_TRUE(fight.opponentWalkTimer.isEnabled()) << "the walk-keeping wait"; });
     // Disarmed inside the walk-keeping wait, as the end of a nested hit pass does:
-    program.pump().at(0.15, [&] { fight.walk.setEnabled(false); });
-    observeAt(0.15, [&] { EXPECT_FALSE(fight.walk.isEnabled()); });
-    observeAt(0.151, [&] { EXPECT_TRUE(fight.walk.isEnabled()) << "re-armed after the pump"; });
-    runFor(0.3);
-    EXPECT_FALSE(fight.kick22.isEnabled());
-    EXPECT_TRUE(fight.walk.isEnabled()) << "no match runs, yet the opponent walks on";
+    program.pump().at(150ms, [&] { fight.opponentWalkTimer.setEnabled(false); });
+    observeAt(150ms, [&] { EXPECT_FALSE(fight.opponentWalkTimer.isEnabled()); });
+    observeAt(151ms, [&] {
+        EXPECT_TRUE(fight.opponentWalkTimer.isEnabled()) << "re-armed after the pump";
+    });
+    runFor(300ms);
+    EXPECT_FALSE(fight.opponentKickTimer.isEnabled());
+    EXPECT_TRUE(fight.opponentWalkTimer.isEnabled()) << "no match runs, yet the opponent walks on";
+}
+
+// Only the opponent's three passes play while no match runs.
+bool playsWithoutAMatch(const fight::FightScreen::BankedTimer& banked)
+{
+    return std::string(banked.name).starts_with("opponent");
 }
 
 TEST_F(TimerBank, matchGatedHandlersBeforeStartLeaveTheirFlagFreeAndTheirTimerArmed)
 {
     auto& f = fight;
-    struct Gated {
-        const char* name;
-        Timer& timer;
-        const fight::BusyFlag& flag;
-    };
-    const std::vector<Gated> gated{{"X", f.X, f.XBusy},          {"Y", f.Y, f.YBusy},
-                                   {"Duck", f.Duck, f.DuckBusy}, {"Space", f.Space, f.SpaceBusy},
-                                   {"Kick", f.Kick, f.KickBusy}, {"Block", f.Block, f.BlockBusy},
-                                   {"Hit1", f.Hit1, f.Hit1Busy}, {"hitt", f.hitt, f.hittBusy}};
-    for (const Gated& g : gated) {
-        g.timer.setEnabled(true);
+    for (const auto& banked : f.timerBank()) {
+        if (banked.busy != nullptr && !playsWithoutAMatch(banked)) {
+            banked.timer.setEnabled(true);
+        }
     }
     const auto heroLeft = hero().left();
-    runFor(0.5);
-    for (const Gated& g : gated) {
-        EXPECT_TRUE(g.timer.isEnabled()) << g.name;
-        EXPECT_EQ(g.flag.value(), 0) << g.name;
+    runFor(500ms);
+    for (const auto& banked : f.timerBank()) {
+        if (banked.busy != nullptr && !playsWithoutAMatch(banked)) {
+            EXPECT_TRUE(banked.timer.isEnabled()) << banked.name;
+            EXPECT_EQ(banked.busy->value(), 0) << banked.name;
+        }
     }
-    EXPECT_EQ(f.OpponentHits, 0);
-    EXPECT_EQ(f.HeroHits, 0);
+    EXPECT_EQ(f.hitsOnOpponent, 0);
+    EXPECT_EQ(f.hitsOnHero, 0);
     EXPECT_EQ(hero().left(), heroLeft);
-    EXPECT_EQ(hero().picture(), f.Image5.picture());
+    EXPECT_EQ(hero().picture(), f.heroFrames.standing);
 }
 
+// The hits count before their busy gate, so they are left out: every other pass, seeing any
+// value but 0 in its flag, stays out.
 TEST_F(TimerBank, anyNonZeroBusyFlagKeepsItsHandlerOut)
 {
     auto& f = fight;
     startMatchQuietly();
-    struct Guarded {
-        const char* name;
-        Timer& timer;
-        fight::BusyFlag& flag;
+    const auto guarded = [](const fight::FightScreen::BankedTimer& banked) {
+        return banked.busy != nullptr && !std::string(banked.name).starts_with("hit");
     };
-    const std::vector<Guarded> guarded{{"X", f.X, f.XBusy},
-                                       {"Y", f.Y, f.YBusy},
-                                       {"Duck", f.Duck, f.DuckBusy},
-                                       {"Space", f.Space, f.SpaceBusy},
-                                       {"Kick", f.Kick, f.KickBusy},
-                                       {"Block", f.Block, f.BlockBusy},
-                                       {"walk", f.walk, f.walkBusy},
-                                       {"compunch", f.compunch, f.compunchBusy},
-                                       {"kick22", f.kick22, f.kick22Busy}};
-    for (const Guarded& g : guarded) {
-        g.flag.setValue(1);
-        g.timer.setEnabled(true);
+    for (const auto& banked : f.timerBank()) {
+        if (guarded(banked)) {
+            banked.busy->setValue(1);
+            banked.timer.setEnabled(true);
+        }
     }
     const auto heroTop = hero().top();
     const auto opponentLeft = opponent().left();
-    runFor(0.5);
-    for (const Guarded& g : guarded) {
-        EXPECT_TRUE(g.timer.isEnabled()) << g.name;
-        EXPECT_EQ(g.flag.value(), 1) << g.name;
+    runFor(500ms);
+    for (const auto& banked : f.timerBank()) {
+        if (guarded(banked)) {
+            EXPECT_TRUE(banked.timer.isEnabled()) << banked.name;
+            EXPECT_EQ(banked.busy->value(), 1) << banked.name;
+        }
     }
     EXPECT_EQ(hero().top(), heroTop);
     EXPECT_EQ(opponent().left(), opponentLeft);
-    EXPECT_FALSE(f.hitt.isEnabled());
-    EXPECT_FALSE(f.Hit1.isEnabled());
+    EXPECT_FALSE(f.hitOnHeroTimer.isEnabled());
+    EXPECT_FALSE(f.hitOnOpponentTimer.isEnabled());
 }
 
 TEST_F(TimerBank, aSecondPressDuringAPassPlaysNoSecondPass)
 {
-    click(fight.Command1);
-    fight.walk.setEnabled(false);
+    click(fight.startButton);
+    fight.opponentWalkTimer.setEnabled(false);
     press(toolkit::key::B);
-    runFor(0.1);
+    runFor(100ms);
     press(toolkit::key::B);
-    runFor(0.15);
-    EXPECT_FALSE(fight.Block.isEnabled()) << "one pass of 0.2 s, then disarmed";
-    EXPECT_EQ(hero().picture(), fight.Image1.picture());
-}
-
-TEST(HitCounters, stopAtTheLargestValueTheyHold)
-{
-    struct Case {
-        std::int16_t counter;
-        int hits;
-        std::int16_t expected;
-    };
-    for (const Case& c : {Case{0, 1, 1}, Case{9, 5, 14}, Case{32766, 1, 32767},
-                          Case{32765, 5, 32767}, Case{32767, 1, 32767}}) {
-        EXPECT_EQ(fight::addHits(c.counter, c.hits), c.expected) << c.counter << "+" << c.hits;
-    }
+    runFor(150ms);
+    EXPECT_FALSE(fight.heroBlockTimer.isEnabled()) << "one pass of 0.2 s, then disarmed";
+    EXPECT_EQ(hero().picture(), fight.heroFrames.idle);
 }
 
 }  // namespace

@@ -1,21 +1,29 @@
 #include "app/flow.h"
+#include "assets/pictures.h"
 #include "fight/screen.h"
-#include "screens/char.h"
-#include "screens/main.h"
-#include "screens/surprise.h"
-#include "screens/tamo.h"
-#include "screens/tobe.h"
+#include "screens/briefing.h"
+#include "screens/challenge.h"
+#include "screens/closing.h"
+#include "screens/selection.h"
+#include "screens/title.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/testing/input.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <array>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 using namespace toolkit;
 namespace input = toolkit::testing;
@@ -42,29 +50,30 @@ public:
             input::activate(screen(name));
         }
         input::press(screen(name), keyCode, shiftState);
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
     }
     void click(const Control& control)
     {
         input::click(control);
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
     }
     // Walks forward with the first button of each screen until `name` is shown.
     void walkTo(const std::string& name)
     {
-        const std::vector<std::string> order{"main", "char", "Tamo", "Surprise", "fight1"};
+        const std::vector<std::string> order{"title", "selection", "briefing", "challenge",
+                                             "fight"};
         for (const std::string& current : order) {
             if (current == name) {
                 return;
             }
-            if (current == "main")
-                click(screen<screens::main_>("main").Command1);
-            if (current == "char")
-                click(screen<screens::char_>("char").Command1);
-            if (current == "Tamo")
-                click(screen<screens::Tamo>("Tamo").Command1);
-            if (current == "Surprise")
-                click(screen<screens::Surprise>("Surprise").Command1);
+            if (current == "title")
+                click(screen<screens::TitleScreen>("title").enterButton);
+            if (current == "selection")
+                click(screen<screens::SelectionScreen>("selection").tamoButton);
+            if (current == "briefing")
+                click(screen<screens::BriefingScreen>("briefing").yesButton);
+            if (current == "challenge")
+                click(screen<screens::ChallengeScreen>("challenge").fightButton);
         }
     }
 
@@ -84,118 +93,118 @@ TEST(ScreenFlow, everyCommandLeadsWhereItShould)
 {
     const std::vector<Command> commands{
         {"title: Enter",
-         "main",
-         [](Flow& f) { f.click(f.screen<screens::main_>("main").Command1); },
-         {"char"},
+         "title",
+         [](Flow& f) { f.click(f.screen<screens::TitleScreen>("title").enterButton); },
+         {"selection"},
          false},
-        {"title: F2", "main", [](Flow& f) { f.press("main", key::F2); }, {"char"}, false},
+        {"title: F2", "title", [](Flow& f) { f.press("title", key::F2); }, {"selection"}, false},
         {"title: Game > Enter",
-         "main",
-         [](Flow& f) { input::choose(f.screen("main"), "Game", "Enter"); },
-         {"char"},
+         "title",
+         [](Flow& f) { input::choose(f.screen("title"), "Game", "Enter"); },
+         {"selection"},
          false},
-        {"title: Del", "main", [](Flow& f) { f.press("main", key::Delete); }, {}, true},
+        {"title: Del", "title", [](Flow& f) { f.press("title", key::Delete); }, {}, true},
         {"title: Game > Exit",
-         "main",
-         [](Flow& f) { input::choose(f.screen("main"), "Game", "Exit"); },
+         "title",
+         [](Flow& f) { input::choose(f.screen("title"), "Game", "Exit"); },
          {},
          true},
         {"selection: Tamo",
-         "char",
-         [](Flow& f) { f.click(f.screen<screens::char_>("char").Command1); },
-         {"Tamo"},
+         "selection",
+         [](Flow& f) { f.click(f.screen<screens::SelectionScreen>("selection").tamoButton); },
+         {"briefing"},
          false},
         {"selection: Character > Tamo",
-         "char",
-         [](Flow& f) { input::choose(f.screen("char"), "Character", "Tamo"); },
-         {"Tamo"},
+         "selection",
+         [](Flow& f) { input::choose(f.screen("selection"), "Character", "Tamo"); },
+         {"briefing"},
          false},
         {"selection: Game > Exit",
-         "char",
-         [](Flow& f) { input::choose(f.screen("char"), "Game", "Exit"); },
+         "selection",
+         [](Flow& f) { input::choose(f.screen("selection"), "Game", "Exit"); },
          {},
          true},
         {"selection: Del has no shortcut there",
-         "char",
-         [](Flow& f) { f.press("char", key::Delete); },
-         {"char"},
+         "selection",
+         [](Flow& f) { f.press("selection", key::Delete); },
+         {"selection"},
          false},
         {"selection: Hanuvel, Piret, Ostrel do nothing",
-         "char",
+         "selection",
          [](Flow& f) {
-             auto& s = f.screen<screens::char_>("char");
-             f.click(s.Command2);
-             f.click(s.Command3);
-             f.click(s.Command4);
+             auto& s = f.screen<screens::SelectionScreen>("selection");
+             f.click(s.hanuvelButton);
+             f.click(s.piretButton);
+             f.click(s.ostrelButton);
              for (const char* item : {"Hanuvel", "Piret", "Ostrel"}) {
                  input::choose(s, "Character", item);
              }
          },
-         {"char"},
+         {"selection"},
          false},
         {"briefing: Yes",
-         "Tamo",
-         [](Flow& f) { f.click(f.screen<screens::Tamo>("Tamo").Command1); },
-         {"Surprise"},
+         "briefing",
+         [](Flow& f) { f.click(f.screen<screens::BriefingScreen>("briefing").yesButton); },
+         {"challenge"},
          false},
         {"briefing: Ctrl+B",
-         "Tamo",
-         [](Flow& f) { f.press("Tamo", key::B, shift::Ctrl); },
-         {"Surprise"},
+         "briefing",
+         [](Flow& f) { f.press("briefing", key::B, shift::Ctrl); },
+         {"challenge"},
          false},
         {"briefing: Game > Begin",
-         "Tamo",
-         [](Flow& f) { input::choose(f.screen("Tamo"), "Game", "Begin"); },
-         {"Surprise"},
+         "briefing",
+         [](Flow& f) { input::choose(f.screen("briefing"), "Game", "Begin"); },
+         {"challenge"},
          false},
         {"briefing: No does nothing",
-         "Tamo",
-         [](Flow& f) { f.click(f.screen<screens::Tamo>("Tamo").Command2); },
-         {"Tamo"},
+         "briefing",
+         [](Flow& f) { f.click(f.screen<screens::BriefingScreen>("briefing").noButton); },
+         {"briefing"},
          false},
-        {"briefing: Del", "Tamo", [](Flow& f) { f.press("Tamo", key::Delete); }, {}, true},
+        {"briefing: Del", "briefing", [](Flow& f) { f.press("briefing", key::Delete); }, {}, true},
         {"briefing: Game > Exit",
-         "Tamo",
-         [](Flow& f) { input::choose(f.screen("Tamo"), "Game", "Exit"); },
+         "briefing",
+         [](Flow& f) { input::choose(f.screen("briefing"), "Game", "Exit"); },
          {},
          true},
         {"challenge: Fight",
-         "Surprise",
-         [](Flow& f) { f.click(f.screen<screens::Surprise>("Surprise").Command1); },
-         {"fight1"},
+         "challenge",
+         [](Flow& f) { f.click(f.screen<screens::ChallengeScreen>("challenge").fightButton); },
+         {"fight"},
          false},
         {"fight: Continue",
-         "fight1",
+         "fight",
          [](Flow& f) {
-             auto& fight = f.screen<fight::fight1>("fight1");
-             fight.Command3.show();
-             f.click(fight.Command3);
+             auto& fight = f.screen<fight::FightScreen>("fight");
+             fight.continueButton.show();
+             f.click(fight.continueButton);
          },
-         {"tobe"},
+         {"closing"},
          false},
         {"closing: Quit",
-         "tobe",
-         [](Flow& f) { f.click(f.screen<screens::tobe>("tobe").Command1); },
+         "closing",
+         [](Flow& f) { f.click(f.screen<screens::ClosingScreen>("closing").quitButton); },
          {},
          true},
         {"closing: Enter presses the focused Quit",
-         "tobe",
-         [](Flow& f) { f.press("tobe", key::Return); },
+         "closing",
+         [](Flow& f) { f.press("closing", key::Return); },
          {},
          true},
         {"closing: space presses the focused Quit",
-         "tobe",
-         [](Flow& f) { f.press("tobe", key::Space); },
+         "closing",
+         [](Flow& f) { f.press("closing", key::Space); },
          {},
          true},
     };
     for (const Command& command : commands) {
         Flow flow;
         flow.walkTo(command.from);
-        if (std::string(command.from) == "tobe") {
-            auto& fight = flow.screen<fight::fight1>("fight1");
-            fight.Command3.show();
-            flow.click(fight.Command3);
+        if (std::string(command.from) == "closing") {
+            auto& fight = flow.screen<fight::FightScreen>("fight");
+            fight.continueButton.show();
+            flow.click(fight.continueButton);
         }
         ASSERT_EQ(flow.program.screens().visible(), std::vector<std::string>{command.from})
             << command.what;
@@ -208,26 +217,44 @@ TEST(ScreenFlow, everyCommandLeadsWhereItShould)
 TEST(ScreenFlow, screensAreCreatedOnFirstShowAndHiddenNotDestroyed)
 {
     Flow flow;
-    EXPECT_EQ(flow.program.screens().created(), std::vector<std::string>{"main"});
-    flow.walkTo("Surprise");
-    const std::vector<std::string> created{"main", "char", "Tamo", "Surprise"};
+    EXPECT_EQ(flow.program.screens().created(), std::vector<std::string>{"title"});
+    flow.walkTo("challenge");
+    const std::vector<std::string> created{"title", "selection", "briefing", "challenge"};
     EXPECT_EQ(flow.program.screens().created(), created);
-    EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"Surprise"});
+    EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"challenge"});
+}
+
+// The way on from each screen is its place in the order: a name given twice is refused while
+// the screens are defined, and the last screen leads nowhere.
+TEST(ScreenFlow, eachScreenLeadsToTheNextInOrderAndTheLastNowhere)
+{
+    VirtualClock clock;
+    Program program(clock, [] {});
+    const auto plain = [](Program& p) { return std::make_unique<Screen>(p, WindowStyle{}); };
+    EXPECT_THROW(program.screens().defineInOrder({{"a", plain}, {"b", plain}, {"a", plain}}),
+                 std::invalid_argument);
+    program.screens().defineInOrder({{"a", plain}, {"b", plain}});
+    Screen& first = program.screens().showFirst();
+    first.moveOn();
+    EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"b"});
+    program.screens().find("b")->moveOn();
+    EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"b"});
+    EXPECT_THROW(program.screens().show("c"), std::invalid_argument);
 }
 
 TEST(ScreenFlow, aHiddenScreensShortcutsDoNothing)
 {
     Flow flow;
-    flow.walkTo("char");
-    flow.press("main", key::F2);
-    flow.press("main", key::Delete);
+    flow.walkTo("selection");
+    flow.press("title", key::F2);
+    flow.press("title", key::Delete);
     EXPECT_FALSE(flow.program.hasEnded());
-    EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"char"});
+    EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"selection"});
 }
 
 TEST(ScreenFlow, closingAnyScreensWindowEndsTheProgram)
 {
-    for (const char* name : {"main", "char", "Tamo", "Surprise", "fight1"}) {
+    for (const char* name : {"title", "selection", "briefing", "challenge", "fight"}) {
         Flow flow;
         flow.walkTo(name);
         input::closeWindow(flow.screen(name));
@@ -240,12 +267,20 @@ TEST(ScreenFlow, enterAndSpaceDoNothingUntilTabMovesTheFocusToAButton)
 {
     for (std::int16_t keyCode : {key::Return, key::Space}) {
         Flow flow;
-        flow.press("main", keyCode);
-        EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"main"});
-        flow.press("main", key::Tab);
-        flow.press("main", keyCode);
-        EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"char"});
+        flow.press("title", keyCode);
+        EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"title"});
+        flow.press("title", key::Tab);
+        flow.press("title", keyCode);
+        EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"selection"});
     }
+}
+
+// Start-up refuses to run with a picture missing, rather than show a blank where it goes.
+TEST(StartUp, everyPictureOfTheGameIsThereAndAMissingOneIsNamed)
+{
+    EXPECT_EQ(app::missingPictures(pictures::kAll), std::vector<std::string>{});
+    const std::array<const char*, 2> names{pictures::fight::kHeroIdle, "fight/no_such_frame.bmp"};
+    EXPECT_EQ(app::missingPictures(names), std::vector<std::string>{"fight/no_such_frame.bmp"});
 }
 
 }  // namespace

@@ -17,11 +17,13 @@ using toolkit::testing::KeyLog;
 using toolkit::testing::VirtualController;
 
 // Shorter than a desktop's, so that a run of repeats is short too.
-constexpr toolkit::KeyRepeat kRepeat{.delayMilliseconds = 300, .intervalMilliseconds = 40};
+constexpr toolkit::KeyRepeat kRepeat{.delay = 300ms, .interval = 40ms};
 // The game looks for a controller every 0.25 s.
-constexpr double kTimeToFindAController = 0.3;
+constexpr auto kTimeToFindAController = 300ms;
 // Longer than the 16 ms between two reads of the playing controller, so that a press is seen.
-constexpr double kHold = 0.05;
+constexpr auto kHold = 50ms;
+// Longer than the 125 ms between two reads of a controller at rest.
+constexpr auto kLongerThanARestingRead = 150ms;
 
 // A key as the log shows it, without its time.
 struct Stroke {
@@ -101,10 +103,18 @@ TEST_F(Controller, everyButtonAndTheStickPressTheirKeyOnTheFightScreen)
     }
 }
 
-// Left alone, the controller is read less often, which must not lose a press.
+// Left alone, the controller is read only a few times a second, which must not lose a press; its
+// first touch brings the reads back to every frame. SDL's virtual controller, unlike a real one,
+// queues nothing between two reads, so the first touch here outlasts a resting read.
 TEST_F(Controller, aControllerLeftAloneStillAnswersItsFirstTouch)
 {
-    runFor(10.0);
+    runFor(10s);
+    pad.press(Button::East);
+    runFor(kLongerThanARestingRead);
+    pad.release(Button::East);
+    runFor(kHold);
+    EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::V, true}, {key::V, false}}));
+    log.clear();
     tap(pad, Button::East);
     EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::V, true}, {key::V, false}}));
 }
@@ -121,23 +131,23 @@ TEST_F(Controller, aStickTiltedLessThanHalfWayPressesNothing)
 TEST_F(Controller, theFightAnswersTheControllerAsItAnswersTheKeyboard)
 {
     tap(pad, Button::Back);
-    EXPECT_TRUE(toolkit::testing::hasFocus(fight.Command1)) << "Back moved the focus to START";
+    EXPECT_TRUE(toolkit::testing::hasFocus(fight.startButton)) << "Back moved the focus to START";
     tap(pad, Button::Start);
-    EXPECT_TRUE(fight.Game.isEnabled()) << "Start pressed START";
+    EXPECT_TRUE(fight.matchTimer.isEnabled()) << "Start pressed START";
 
     const toolkit::Twips start = hero().left();
     tap(pad, Button::Left);
-    runFor(1.0);
+    runFor(1s);
     EXPECT_EQ(hero().left(), start - 35) << "one step left";
     tap(pad, Button::North);
     EXPECT_TRUE(fight.fireball.isVisible());
-    EXPECT_EQ(fight.OpponentHits, 5) << "the fireball took five pips";
+    EXPECT_EQ(fight.hitsOnOpponent, 5) << "the fireball took five pips";
 }
 
 TEST_F(Controller, aHeldDirectionRepeatsAtTheKeyRepeatDelayAndRate)
 {
     pad.press(Button::Right);
-    runFor(0.5);
+    runFor(500ms);
     pad.release(Button::Right);
     runFor(kHold);
 
@@ -146,34 +156,28 @@ TEST_F(Controller, aHeldDirectionRepeatsAtTheKeyRepeatDelayAndRate)
     // much earlier or later than half a second after the press.
     const std::vector<KeyLog::Key>& keys = log.keys();
     ASSERT_GE(keys.size(), 2U);
-    const double pressedAt = keys.front().time;
-    const double releasedAt = keys.back().time;
-    EXPECT_NEAR(releasedAt - pressedAt, 0.5, 0.016);
+    const toolkit::Nanoseconds pressedAt = keys.front().time;
+    const toolkit::Nanoseconds releasedAt = keys.back().time;
+    EXPECT_LE(std::chrono::abs(releasedAt - pressedAt - 500ms), 16ms);
     std::vector<KeyLog::Key> expected{{pressedAt, key::Right, true, false}};
-    for (int repeatAt = 300; pressedAt + repeatAt / 1000.0 < releasedAt; repeatAt += 40) {
-        expected.push_back({pressedAt + repeatAt / 1000.0, key::Right, false, true});
-        expected.push_back({pressedAt + repeatAt / 1000.0, key::Right, true, true});
+    for (auto repeatAt = pressedAt + 300ms; repeatAt < releasedAt; repeatAt += 40ms) {
+        expected.push_back({repeatAt, key::Right, false, true});
+        expected.push_back({repeatAt, key::Right, true, true});
     }
     expected.push_back({releasedAt, key::Right, false, false});
-    ASSERT_EQ(keys.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(keys[i].time, expected[i].time, 1e-9) << i;
-        EXPECT_EQ(keys[i].keyCode, expected[i].keyCode) << i;
-        EXPECT_EQ(keys[i].down, expected[i].down) << i;
-        EXPECT_EQ(keys[i].repeated, expected[i].repeated) << i;
-    }
+    EXPECT_EQ(keys, expected);
 }
 
 TEST_F(Controller, onlyTheArrowPressedLastRepeatsAndButtonsNeverStopIt)
 {
     pad.press(Button::Left);
-    runFor(0.1);
+    runFor(100ms);
     pad.tiltStick(0, 1);  // down
-    runFor(0.1);
+    runFor(100ms);
     tap(pad, Button::South);
-    runFor(0.5);
+    runFor(500ms);
     log.clear();
-    runFor(0.2);
+    runFor(200ms);
     EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::Down, false},
                                                  {key::Down, true},
                                                  {key::Down, false},
@@ -190,7 +194,7 @@ TEST_F(Controller, unpluggingMidHoldLetsGoOfEveryKeyAndEndsTheRepeats)
 {
     pad.press(Button::South);
     pad.tiltStick(-1, 0);
-    runFor(0.5);
+    runFor(500ms);
     pad.unplug();
     runFor(kTimeToFindAController);
     const auto sorted = [](std::vector<Stroke> s) {
@@ -203,13 +207,13 @@ TEST_F(Controller, unpluggingMidHoldLetsGoOfEveryKeyAndEndsTheRepeats)
     EXPECT_EQ(sorted({all.end() - 2, all.end()}),
               (std::vector<Stroke>{{key::Space, false}, {key::Left, false}}));
     const std::size_t count = log.keys().size();
-    runFor(1.0);
+    runFor(1s);
     EXPECT_EQ(log.keys().size(), count) << "no repeat after the controller has gone";
 }
 
 TEST_F(Controller, theFirstControllerPlaysAndTheNextTakesOverOnlyOnceItIsGone)
 {
-    runFor(1.0);
+    runFor(1s);
     VirtualController second;  // plugged in while the game runs
     runFor(kTimeToFindAController);
 
@@ -228,7 +232,7 @@ TEST_F(Controller, theFirstControllerPlaysAndTheNextTakesOverOnlyOnceItIsGone)
 TEST_F(Controller, aControllerPluggedInAfterTheLastOneWentIsPickedUp)
 {
     pad.unplug();
-    runFor(1.0);
+    runFor(1s);
     VirtualController late;
     runFor(kTimeToFindAController);
     tap(late, Button::West);

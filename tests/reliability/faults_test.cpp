@@ -4,11 +4,11 @@
 #include "app/flow.h"
 #include "fight/screen.h"
 #include "fight/timers.h"
-#include "screens/char.h"
-#include "screens/main.h"
-#include "screens/surprise.h"
-#include "screens/tamo.h"
-#include "screens/tobe.h"
+#include "screens/briefing.h"
+#include "screens/challenge.h"
+#include "screens/closing.h"
+#include "screens/selection.h"
+#include "screens/title.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
@@ -17,6 +17,8 @@
 #include "toolkit/timer.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <unistd.h>
 
@@ -28,6 +30,9 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+using toolkit::Nanoseconds;
+
 namespace key = toolkit::key;
 namespace input = toolkit::testing;
 
@@ -38,11 +43,8 @@ namespace input = toolkit::testing;
 // clock undoes the jump after 10 s of clock time, so that the test ends and can say so.
 class JumpingClock final : public toolkit::Clock {
 public:
-    JumpingClock(std::int64_t jumpAtMicroseconds, std::int64_t jumpMicroseconds)
-        : jumpAt_(jumpAtMicroseconds), jump_(jumpMicroseconds)
-    {
-    }
-    [[nodiscard]] double seconds() const override { return static_cast<double>(now_) / 1e6; }
+    JumpingClock(Nanoseconds jumpAt, Nanoseconds jump) : jumpAt_(jumpAt), jump_(jump) {}
+    [[nodiscard]] Nanoseconds now() const override { return now_; }
     void step() override
     {
         now_ += kQuantum;
@@ -63,18 +65,15 @@ public:
 
     [[nodiscard]] bool jumped() const { return jumped_; }
     [[nodiscard]] bool hadToUndoTheJump() const { return undone_; }
-    // Clock time that has passed since the jump, in seconds.
-    [[nodiscard]] double sinceJump() const
-    {
-        return static_cast<double>(stepsSinceJump_ * kQuantum) / 1e6;
-    }
+    // Clock time that has passed since the jump.
+    [[nodiscard]] Nanoseconds sinceJump() const { return stepsSinceJump_ * kQuantum; }
 
 private:
-    static constexpr std::int64_t kQuantum = 1000;
-    static constexpr std::int64_t kPatience = 10'000'000;
-    std::int64_t now_ = 0;
-    std::int64_t jumpAt_;
-    std::int64_t jump_;
+    static constexpr Nanoseconds kQuantum = 1ms;
+    static constexpr Nanoseconds kPatience = 10s;
+    Nanoseconds now_{0};
+    Nanoseconds jumpAt_;
+    Nanoseconds jump_;
     bool jumped_ = false;
     bool undone_ = false;
     std::int64_t stepsSinceJump_ = 0;
@@ -82,28 +81,27 @@ private:
 
 TEST(ClockJumps, aFrameWaitEndsSoonAfterTheClockJumpsEitherWay)
 {
-    constexpr std::int64_t kHour = 3'600'000'000;
     struct Row {
         const char* name;
-        std::int64_t jumpAt;  // microseconds into the wait
-        std::int64_t jump;
-        double endsWithin;  // seconds of clock time after the jump
+        Nanoseconds jumpAt;  // into the wait
+        Nanoseconds jump;
+        Nanoseconds endsWithin;  // clock time after the jump
     };
     const std::vector<Row> rows{
         // Forward: the wait has lasted long enough at its next test.
-        {"an hour forward", 30'000, kHour, 0.0},
-        {"forward to just short of the frame", 30'000, 60'000, 0.010},
+        {"an hour forward", 30ms, 1h, 0ms},
+        {"forward to just short of the frame", 30ms, 60ms, 10ms},
         // Back: the wait starts afresh from the jump instead of waiting for the clock to catch
         // up with where it was; a short jump that stays after the start only lengthens it.
-        {"an hour back", 30'000, -kHour, 0.101},
-        {"back to before the wait began", 30'000, -50'000, 0.101},
-        {"back, but not before the wait began", 50'000, -20'000, 0.071},
+        {"an hour back", 30ms, -1h, 101ms},
+        {"back to before the wait began", 30ms, -50ms, 101ms},
+        {"back, but not before the wait began", 50ms, -20ms, 71ms},
     };
     const std::vector<std::pair<const char*, std::function<void(toolkit::EventPump&)>>> waits{
         {"frame wait", [](toolkit::EventPump& pump) { fight::frameWait(pump); }},
         {"walk-keeping wait",
          [](toolkit::EventPump& pump) {
-             toolkit::Timer walk(pump, 19, [] {});
+             toolkit::Timer walk(pump, 19ms, [] {});
              fight::walkKeepingFrameWait(pump, walk);
          }},
     };
@@ -115,7 +113,7 @@ TEST(ClockJumps, aFrameWaitEndsSoonAfterTheClockJumpsEitherWay)
             ASSERT_TRUE(clock.jumped()) << waitName << ", " << row.name;
             EXPECT_FALSE(clock.hadToUndoTheJump())
                 << waitName << ", " << row.name << ": the wait sat out the jump";
-            EXPECT_LE(clock.sinceJump(), row.endsWithin + 1e-9) << waitName << ", " << row.name;
+            EXPECT_LE(clock.sinceJump(), row.endsWithin) << waitName << ", " << row.name;
         }
     }
 }
@@ -130,10 +128,10 @@ public:
     {
         app::defineScreens(program);
         app::start(program);
-        click(screen<screens::main_>("main").Command1);
-        click(screen<screens::char_>("char").Command1);
-        click(screen<screens::Tamo>("Tamo").Command1);
-        click(screen<screens::Surprise>("Surprise").Command1);
+        click(screen<screens::TitleScreen>("title").enterButton);
+        click(screen<screens::SelectionScreen>("selection").tamoButton);
+        click(screen<screens::BriefingScreen>("briefing").yesButton);
+        click(screen<screens::ChallengeScreen>("challenge").fightButton);
         input::activate(fight());
     }
 
@@ -142,21 +140,21 @@ public:
     {
         return dynamic_cast<ScreenType&>(*program.screens().find(name));
     }
-    fight::fight1& fight() { return screen<fight::fight1>("fight1"); }
-    screens::tobe& closing() { return screen<screens::tobe>("tobe"); }
+    fight::FightScreen& fight() { return screen<fight::FightScreen>("fight"); }
+    screens::ClosingScreen& closing() { return screen<screens::ClosingScreen>("closing"); }
 
     void click(const toolkit::Control& control)
     {
         input::click(control);
-        runFor(0.01);
+        runFor(10ms);
     }
-    void runFor(double seconds) { program.pump().runFor(seconds); }
+    void runFor(Nanoseconds length) { program.pump().runFor(length); }
 
     // START, then six of the hero's actions at once: their first ticks fall due together, so
     // each pass plays inside the one before, with the opponent's answers among them.
     void startNestingPasses()
     {
-        click(fight().Command1);
+        click(fight().startButton);
         for (std::int16_t code : {key::Space, key::Up, key::Down, key::B, key::V, key::Left}) {
             input::press(fight(), code);
         }
@@ -165,8 +163,9 @@ public:
     // and takes no keys, yet its match plays on.
     void armNestingPasses()
     {
-        fight::fight1& f = fight();
-        for (toolkit::Timer* action : {&f.Space, &f.Y, &f.Duck, &f.Block, &f.Kick, &f.X}) {
+        fight::FightScreen& f = fight();
+        for (toolkit::Timer* action : {&f.heroPunchTimer, &f.heroJumpTimer, &f.heroDuckTimer,
+                                       &f.heroBlockTimer, &f.heroKickTimer, &f.heroStepTimer}) {
             action->setEnabled(true);
         }
     }
@@ -175,7 +174,7 @@ public:
     void whenNested(int depth, std::function<void()> action)
     {
         toolkit::EventPump& pump = program.pump();
-        pump.at(pump.now() + 0.001, [this, depth, action = std::move(action)] {
+        pump.at(pump.now() + 1ms, [this, depth, action = std::move(action)] {
             if (program.pump().depth() >= depth) {
                 depthsOfActions.push_back(program.pump().depth());
                 action();
@@ -204,30 +203,30 @@ const std::vector<Ending>& endingsInsideNestedPasses()
          [](Game& game) {
              game.startNestingPasses();
              game.whenNested(kSeveralDeep, [&game] {
-                 game.fight().Command3.show();  // as the first key after a hero win does
-                 input::click(game.fight().Command3);
+                 game.fight().continueButton.show();  // as the first key after a hero win does
+                 input::click(game.fight().continueButton);
              });
-             game.runFor(3.0);
-             EXPECT_EQ(game.program.screens().visible(), std::vector<std::string>{"tobe"});
+             game.runFor(3s);
+             EXPECT_EQ(game.program.screens().visible(), std::vector<std::string>{"closing"});
              // The fight, out of view, plays its match on: Quit comes inside its passes.
              game.armNestingPasses();
-             game.whenNested(kSeveralDeep, [&game] { input::click(game.closing().Command1); });
-             game.runFor(3.0);
+             game.whenNested(kSeveralDeep, [&game] { input::click(game.closing().quitButton); });
+             game.runFor(3s);
          }},
         {"the fight window closed inside nested passes",
          [](Game& game) {
              game.startNestingPasses();
              game.whenNested(kSeveralDeep, [&game] { input::closeWindow(game.fight()); });
-             game.runFor(3.0);
+             game.runFor(3s);
          }},
         {"the closing screen's window closed inside the fight's nested passes",
          [](Game& game) {
              game.startNestingPasses();
-             game.fight().Command3.show();
-             game.click(game.fight().Command3);
+             game.fight().continueButton.show();
+             game.click(game.fight().continueButton);
              game.armNestingPasses();
              game.whenNested(kSeveralDeep, [&game] { input::closeWindow(game.closing()); });
-             game.runFor(3.0);
+             game.runFor(3s);
          }},
     };
     return endings;
@@ -246,7 +245,7 @@ TEST(EndInsideNestedPasses, closesEveryScreenAndTheNestedPassesStillUnwind)
             EXPECT_GE(depth, kSeveralDeep) << ending.name;
         }
         // The passes the end interrupted play out and return: the game goes on pumping.
-        game.runFor(5.0);
+        game.runFor(5s);
         EXPECT_EQ(game.program.pump().depth(), 0) << ending.name;
         EXPECT_TRUE(game.program.screens().visible().empty()) << ending.name;
     }
@@ -262,7 +261,7 @@ TEST(EndInsideNestedPassesDeathTest, endsTheProcessWithStatusZero)
                 alarm(120);  // a hang fails the test instead of stalling the run
                 Game game({});
                 ending.play(game);
-                game.runFor(60.0);
+                game.runFor(60s);
             },
             ::testing::ExitedWithCode(0), "")
             << ending.name;
@@ -275,41 +274,41 @@ TEST(HitCounters, longRunsOfHitTicksStopAt32767AndNeverWrap)
 {
     struct Row {
         const char* name;
-        std::int16_t fight::fight1::*counter;
+        std::int16_t fight::FightScreen::*counter;
         // One round of hits: a hit pass whose every tick counts, or fireball strikes.
-        std::function<void(fight::fight1&, toolkit::Program&)> round;
+        std::function<void(fight::FightScreen&, toolkit::Program&)> round;
     };
     const std::vector<Row> rows{
-        {"hit passes on the opponent", &fight::fight1::OpponentHits,
-         [](fight::fight1& f, toolkit::Program& program) {
-             f.Player[0].setLeft(2000);
-             f.Player[1].setLeft(1000);
-             f.Hit1.setEnabled(true);
-             program.pump().runFor(0.5);
+        {"hit passes on the opponent", &fight::FightScreen::hitsOnOpponent,
+         [](fight::FightScreen& f, toolkit::Program& program) {
+             f.hero.setLeft(2000);
+             f.opponent.setLeft(1000);
+             f.hitOnOpponentTimer.setEnabled(true);
+             program.pump().runFor(500ms);
          }},
-        {"hit passes on the hero", &fight::fight1::HeroHits,
-         [](fight::fight1& f, toolkit::Program& program) {
-             f.Player[0].setLeft(4800);  // far enough for the hurt frames to play
-             f.Player[1].setLeft(120);
-             f.hitt.setEnabled(true);
-             program.pump().runFor(0.6);
+        {"hit passes on the hero", &fight::FightScreen::hitsOnHero,
+         [](fight::FightScreen& f, toolkit::Program& program) {
+             f.hero.setLeft(4800);  // far enough for the hurt frames to play
+             f.opponent.setLeft(120);
+             f.hitOnHeroTimer.setEnabled(true);
+             program.pump().runFor(600ms);
          }},
-        {"fireball strikes", &fight::fight1::OpponentHits,
-         [](fight::fight1& f, toolkit::Program& program) {
+        {"fireball strikes", &fight::FightScreen::hitsOnOpponent,
+         [](fight::FightScreen& f, toolkit::Program& program) {
              for (int strike = 0; strike < 20; ++strike) {
                  input::press(f, key::N);
              }
-             program.pump().runFor(0.01);
+             program.pump().runFor(10ms);
          }},
     };
     for (const Row& row : rows) {
         toolkit::VirtualClock clock;
         toolkit::Program program(clock, [] {});
         app::defineScreens(program);
-        auto& f = dynamic_cast<fight::fight1&>(program.screens().show("fight1"));
+        auto& f = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
         input::activate(f);
-        f.Command1_Click();
-        f.walk.setEnabled(false);
+        f.startMatch();
+        f.opponentWalkTimer.setEnabled(false);
         std::int16_t& counter = f.*row.counter;
 
         std::int16_t before = counter;
@@ -324,10 +323,11 @@ TEST(HitCounters, longRunsOfHitTicksStopAt32767AndNeverWrap)
             row.round(f, program);
             ASSERT_EQ(counter, 32767) << row.name;
         }
-        EXPECT_EQ(f.Hit1Busy.value() | f.hittBusy.value(), 0) << row.name;
-        f.Command2_Click();
+        EXPECT_EQ(f.hitOnOpponentBusy.value() | f.hitOnHeroBusy.value(), 0) << row.name;
+        EXPECT_TRUE(f.matchTimer.isEnabled()) << row.name << ": a counter past 10 ends nothing";
+        f.restartMatch();
         EXPECT_EQ(counter, 0) << row.name;
-        EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight1"}) << row.name;
+        EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight"}) << row.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -18,6 +19,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using reliability::FuzzOutcome;
 using reliability::FuzzPlayer;
 using reliability::FuzzSettings;
@@ -34,21 +36,55 @@ long fromEnvironment(const char* name, long fallback)
 
 constexpr long kEventsPerSeed = 3000;
 
-TEST(InputFuzz, randomPlayFromTheTitleScreenKeepsEveryRuleOfTheGame)
-{
-    const long seeds = fromEnvironment("SKYLANTERN_FUZZ_SEEDS", SKYLANTERN_FUZZ_DEFAULT_SEEDS);
-    const long eventsPerSeed = fromEnvironment("SKYLANTERN_FUZZ_EVENTS", kEventsPerSeed);
+struct Totals {
+    long seeds = 0;
     long events = 0;
     long matches = 0;
     int deepest = 0;
-    double virtualSeconds = 0;
+    double playedSeconds = 0;
     int fights = 0;
     int closings = 0;
     int ends = 0;
-    std::int16_t mostOpponentHits = 0;
-    std::int16_t mostHeroHits = 0;
+    int winAttempts = 0;
+    int wins = 0;
+    std::int16_t mostHitsOnOpponent = 0;
+    std::int16_t mostHitsOnHero = 0;
+
+    void add(const FuzzPlayer& player)
+    {
+        const FuzzOutcome& run = player.outcome();
+        ++seeds;
+        events += run.events;
+        matches += run.matchesStarted;
+        deepest = std::max(deepest, run.deepest);
+        playedSeconds += std::chrono::duration<double>(player.playingTime()).count();
+        fights += run.reachedFight ? 1 : 0;
+        closings += run.reachedClosing ? 1 : 0;
+        ends += run.ended ? 1 : 0;
+        winAttempts += run.winAttempts;
+        wins += run.wins;
+        mostHitsOnOpponent = std::max(mostHitsOnOpponent, run.mostHitsOnOpponent);
+        mostHitsOnHero = std::max(mostHitsOnHero, run.mostHitsOnHero);
+    }
+    void print() const
+    {
+        std::cout << seeds << " seeds, " << events << " events, " << playedSeconds
+                  << " s of virtual play, " << matches << " matches started, deepest nesting "
+                  << deepest << ", " << fights << " reached the fight, " << wins << " wins in "
+                  << winAttempts << " attempts, " << closings << " reached the closing screen, "
+                  << ends << " ended the game\n";
+    }
+};
+
+// Plays every seed and expects no broken rule.
+Totals playSeeds(long seeds, const FuzzSettings& settings)
+{
+    const long eventsPerSeed = fromEnvironment("SKYLANTERN_FUZZ_EVENTS", kEventsPerSeed);
+    Totals totals;
     for (long seed = 1; seed <= seeds; ++seed) {
-        FuzzPlayer player({.seed = static_cast<std::uint32_t>(seed)});
+        FuzzSettings seeded = settings;
+        seeded.seed = static_cast<std::uint32_t>(seed);
+        FuzzPlayer player(seeded);
         player.play(eventsPerSeed);
         const FuzzOutcome& run = player.outcome();
         EXPECT_EQ(run.failure, "")
@@ -56,32 +92,39 @@ TEST(InputFuzz, randomPlayFromTheTitleScreenKeepsEveryRuleOfTheGame)
             << player.recentEvents();
         EXPECT_TRUE(run.reachedFight || run.ended)
             << "seed " << seed << " neither found its way to the fight nor ended the game";
-        events += run.events;
-        matches += run.matchesStarted;
-        deepest = std::max(deepest, run.deepest);
-        virtualSeconds += player.virtualSeconds();
-        fights += run.reachedFight ? 1 : 0;
-        closings += run.reachedClosing ? 1 : 0;
-        ends += run.ended ? 1 : 0;
-        mostOpponentHits = std::max(mostOpponentHits, run.mostOpponentHits);
-        mostHeroHits = std::max(mostHeroHits, run.mostHeroHits);
+        totals.add(player);
     }
-    std::cout << seeds << " seeds, " << events << " events, " << virtualSeconds
-              << " s of virtual play, " << matches << " matches started, deepest nesting "
-              << deepest << ", " << fights << " reached the fight, " << closings
-              << " the closing screen, " << ends << " ended the game\n";
+    totals.print();
+    return totals;
+}
 
-    // The player must really play, or the rules above were checked on an idle game. A few
-    // seeds may end the game before a match; enough of them cannot.
+TEST(InputFuzz, randomPlayFromTheTitleScreenKeepsEveryRuleOfTheGame)
+{
+    const long seeds = fromEnvironment("SKYLANTERN_FUZZ_SEEDS", SKYLANTERN_FUZZ_DEFAULT_SEEDS);
+    const Totals totals = playSeeds(seeds, {});
+    // The player must really play, or the rules above were checked on an idle game.
     if (seeds >= 8) {
-        EXPECT_GE(fights, seeds / 2);
-        EXPECT_GE(matches, fights);
-        EXPECT_GE(deepest, 5) << "passes nest inside passes";
-        EXPECT_GT(mostOpponentHits, 0);
-        EXPECT_GT(mostHeroHits, 0);
-        EXPECT_GT(closings, 0) << "some seeds reach the closing screen";
-        EXPECT_GT(ends, 0) << "some seeds end the game";
+        EXPECT_GE(totals.fights, seeds / 2);
+        EXPECT_GE(totals.matches, totals.fights);
+        EXPECT_GE(totals.deepest, 5) << "passes nest inside passes";
+        EXPECT_GT(totals.mostHitsOnOpponent, 0);
+        EXPECT_GT(totals.mostHitsOnHero, 0);
+        EXPECT_GT(totals.wins, 0) << "some attempts win the match";
+        EXPECT_GT(totals.closings, 0) << "some seeds reach the closing screen";
+        EXPECT_GT(totals.ends, 0) << "some seeds end the game";
     }
+}
+
+// Inputs a few milliseconds apart, held keys and hammered buttons, with a nesting limit low
+// enough to reach: the game goes on at the limit and keeps every rule.
+TEST(InputFuzz, machineSpeedPlayReachesTheNestingLimitAndKeepsEveryRule)
+{
+    const long seeds =
+        std::max(1L, fromEnvironment("SKYLANTERN_FUZZ_SEEDS", SKYLANTERN_FUZZ_DEFAULT_SEEDS) / 5);
+    constexpr int kLowLimit = 6;
+    const Totals totals = playSeeds(seeds, {.machineSpeed = true, .nestingLimit = kLowLimit});
+    EXPECT_EQ(totals.deepest, kLowLimit);
+    EXPECT_GT(totals.matches, seeds);
 }
 
 TEST(InputFuzz, aSeedReplaysExactly)
@@ -96,8 +139,55 @@ TEST(InputFuzz, aSeedReplaysExactly)
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.events, second.events);
     EXPECT_EQ(first.deepest, second.deepest);
-    EXPECT_EQ(first.mostOpponentHits, second.mostOpponentHits);
-    EXPECT_EQ(first.mostHeroHits, second.mostHeroHits);
+    EXPECT_EQ(first.mostHitsOnOpponent, second.mostHitsOnOpponent);
+    EXPECT_EQ(first.mostHitsOnHero, second.mostHitsOnHero);
+}
+
+// Time has no favourite hour: the same play started whole seconds later sees the same game at
+// the same moments of its play, every event of it.
+TEST(InputFuzz, theSamePlayLaterInTheDaySeesEverythingShiftedByExactlyThatMuch)
+{
+    for (const std::uint32_t seed : {3U, 7U, 12U}) {
+        for (const bool machineSpeed : {false, true}) {
+            const auto play = [&](toolkit::Nanoseconds idle) {
+                FuzzPlayer player({.seed = seed,
+                                   .machineSpeed = machineSpeed,
+                                   .idleAtStart = idle,
+                                   .keepObservations = true});
+                player.play(1500);
+                return player.outcome().observations;
+            };
+            const auto early = play(0s);
+            ASSERT_GT(early.size(), 1000U);
+            for (const toolkit::Nanoseconds shift : {1s, 2s, 3601s}) {
+                const auto later = play(shift);
+                ASSERT_EQ(later.size(), early.size()) << seed << " shifted " << shift / 1s;
+                const auto differs = std::mismatch(early.begin(), early.end(), later.begin());
+                EXPECT_TRUE(differs.first == early.end())
+                    << "seed " << seed << " shifted by " << shift / 1s << " s: at "
+                    << differs.first->at / 1ms << " ms\n  " << differs.first->seen << "\nbut at "
+                    << differs.second->at / 1ms << " ms\n  " << differs.second->seen;
+            }
+        }
+    }
+}
+
+// The game's own end leaves the process at once with status 0, from wherever the player ends it.
+TEST(InputFuzzDeathTest, theGamesOwnEndExitsWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const std::uint32_t seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
+        EXPECT_EXIT(
+            {
+                FuzzPlayer player({.seed = seed, .endingWithin = 400, .realEnd = true});
+                player.play(5000);
+                std::fprintf(stderr, "seed %u did not end the game: %s\n", seed,
+                             player.outcome().failure.c_str());
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "seed " << seed;
+    }
 }
 
 // Each rule the player checks, broken on purpose, is reported; mended, it is not.
@@ -105,28 +195,33 @@ TEST(InputFuzz, theChecksNameWhatIsBroken)
 {
     struct Row {
         const char* broken;
-        std::function<void(FuzzPlayer&, fight::fight1&)> breakIt;
-        std::function<void(FuzzPlayer&, fight::fight1&)> mendIt;
+        std::function<void(FuzzPlayer&, fight::FightScreen&)> breakIt;
+        std::function<void(FuzzPlayer&, fight::FightScreen&)> mendIt;
         const char* reported;
     };
     const std::vector<Row> rows{
-        {"a busy flag of 1", [](FuzzPlayer&, fight::fight1& f) { f.KickBusy.setValue(1); },
-         [](FuzzPlayer&, fight::fight1& f) { f.KickBusy.release(); }, "the busy flag of Kick is 1"},
-        {"START and Restart together", [](FuzzPlayer&, fight::fight1& f) { f.Command2.show(); },
-         [](FuzzPlayer&, fight::fight1& f) { f.Command2.hide(); },
+        {"a busy flag of 1", [](FuzzPlayer&, fight::FightScreen& f) { f.heroKickBusy.setValue(1); },
+         [](FuzzPlayer&, fight::FightScreen& f) { f.heroKickBusy.release(); },
+         "the busy flag of the hero kick is 1"},
+        {"START and Restart together",
+         [](FuzzPlayer&, fight::FightScreen& f) { f.restartButton.show(); },
+         [](FuzzPlayer&, fight::FightScreen& f) { f.restartButton.hide(); },
          "START and Restart both in view"},
-        {"a wrapped counter", [](FuzzPlayer&, fight::fight1& f) { f.HeroHits = -32768; },
-         [](FuzzPlayer&, fight::fight1& f) { f.HeroHits = 0; }, "HeroHits is -32768"},
+        {"a wrapped counter", [](FuzzPlayer&, fight::FightScreen& f) { f.hitsOnHero = -32768; },
+         [](FuzzPlayer&, fight::FightScreen& f) { f.hitsOnHero = 0; },
+         "the count of hits on the hero is -32768"},
         {"two screens in view",
-         [](FuzzPlayer& p, fight::fight1&) { p.program().screens().show("main"); },
-         [](FuzzPlayer& p, fight::fight1&) { p.program().screens().find("main")->hide(); },
-         "screens in view: [main, fight1], not exactly one"},
-        {"no screen in view", [](FuzzPlayer&, fight::fight1& f) { f.hide(); },
-         [](FuzzPlayer&, fight::fight1& f) { f.show(); }, "screens in view: [], not exactly one"},
+         [](FuzzPlayer& p, fight::FightScreen&) { p.program().screens().show("title"); },
+         [](FuzzPlayer& p, fight::FightScreen&) { p.program().screens().find("title")->hide(); },
+         "screens in view: [title, fight], not exactly one"},
+        {"no screen in view", [](FuzzPlayer&, fight::FightScreen& f) { f.hide(); },
+         [](FuzzPlayer&, fight::FightScreen& f) { f.show(); },
+         "screens in view: [], not exactly one"},
     };
     FuzzPlayer player({.seed = 1});
-    player.program().screens().find("main")->moveTo("fight1");
-    fight::fight1& f = *player.fight();
+    player.program().screens().find("title")->hide();
+    player.program().screens().show("fight");
+    fight::FightScreen& f = *player.fight();
     ASSERT_EQ(player.brokenInvariant(), "");
     for (const Row& row : rows) {
         row.breakIt(player, f);
@@ -135,20 +230,11 @@ TEST(InputFuzz, theChecksNameWhatIsBroken)
         EXPECT_EQ(player.brokenInvariant(), "") << row.broken;
     }
 
-    // Nesting deeper than allowed: one pass inside a running pump is two deep.
-    FuzzPlayer shallow({.seed = 1, .deepestAllowed = 1});
-    shallow.program().screens().find("main")->moveTo("fight1");
-    shallow.fight()->Command1_Click();
-    shallow.fight()->walk.setEnabled(false);
-    shallow.fight()->Block.setEnabled(true);
-    shallow.program().pump().runFor(0.1);
-    EXPECT_EQ(shallow.brokenInvariant(), "pumps nested 2 deep");
-
     // After the end no screen may be in view.
     player.program().end();
     EXPECT_EQ(player.brokenInvariant(), "");
     f.show();
-    EXPECT_EQ(player.brokenInvariant(), "the program has ended, yet screens are in view: fight1");
+    EXPECT_EQ(player.brokenInvariant(), "the program has ended, yet screens are in view: fight");
 }
 
 }  // namespace

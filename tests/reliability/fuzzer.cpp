@@ -1,12 +1,14 @@
 #include "fuzzer.h"
 
+#include "observe.h"
+
 #include "app/flow.h"
 #include "fight/screen.h"
-#include "screens/char.h"
-#include "screens/main.h"
-#include "screens/surprise.h"
-#include "screens/tamo.h"
-#include "screens/tobe.h"
+#include "screens/briefing.h"
+#include "screens/challenge.h"
+#include "screens/closing.h"
+#include "screens/selection.h"
+#include "screens/title.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
@@ -14,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +27,8 @@ namespace reliability {
 namespace key = toolkit::key;
 namespace shift = toolkit::shift;
 namespace input = toolkit::testing;
+using namespace std::chrono_literals;
+using toolkit::Nanoseconds;
 
 namespace {
 
@@ -43,42 +49,32 @@ constexpr std::array<std::int16_t, 12> kStoryKeys{key::A,   key::Z,      '1',   
                                                   key::F1,  key::Left,   key::Right, key::Down,
                                                   key::Tab, key::Return, key::Space, key::N};
 
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
-constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 constexpr std::size_t kRecentEvents = 40;
-
-std::uint64_t mix(std::uint64_t hash, const std::string& text)
-{
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
-    }
-    return hash;
-}
 
 // The buttons of a screen, in its focus order.
 std::vector<const toolkit::CommandButton*> buttonsOf(toolkit::Screen& screen,
                                                      const std::string& name)
 {
-    if (name == "main") {
-        return {&dynamic_cast<screens::main_&>(screen).Command1};
+    if (name == "title") {
+        return {&dynamic_cast<screens::TitleScreen&>(screen).enterButton};
     }
-    if (name == "char") {
-        auto& s = dynamic_cast<screens::char_&>(screen);
-        return {&s.Command1, &s.Command2, &s.Command3, &s.Command4};
+    if (name == "selection") {
+        auto& s = dynamic_cast<screens::SelectionScreen&>(screen);
+        return {&s.tamoButton, &s.hanuvelButton, &s.piretButton, &s.ostrelButton};
     }
-    if (name == "Tamo") {
-        auto& s = dynamic_cast<screens::Tamo&>(screen);
-        return {&s.Command1, &s.Command2};
+    if (name == "briefing") {
+        auto& s = dynamic_cast<screens::BriefingScreen&>(screen);
+        return {&s.yesButton, &s.noButton};
     }
-    if (name == "Surprise") {
-        return {&dynamic_cast<screens::Surprise&>(screen).Command1};
+    if (name == "challenge") {
+        return {&dynamic_cast<screens::ChallengeScreen&>(screen).fightButton};
     }
-    if (name == "fight1") {
-        auto& s = dynamic_cast<fight::fight1&>(screen);
-        return {&s.Command1, &s.Command2, &s.Command3};
+    if (name == "fight") {
+        auto& s = dynamic_cast<fight::FightScreen&>(screen);
+        return {&s.startButton, &s.restartButton, &s.continueButton};
     }
-    if (name == "tobe") {
-        return {&dynamic_cast<screens::tobe&>(screen).Command1};
+    if (name == "closing") {
+        return {&dynamic_cast<screens::ClosingScreen&>(screen).quitButton};
     }
     return {};
 }
@@ -144,27 +140,33 @@ FuzzPlayer::FuzzPlayer(const FuzzSettings& settings)
     : settings_(settings),
       random_(settings.seed),
       clock_(std::make_unique<toolkit::VirtualClock>()),
-      program_(std::make_unique<toolkit::Program>(*clock_, [this] { outcome_.ended = true; }))
+      program_(std::make_unique<toolkit::Program>(
+          *clock_,
+          settings.realEnd ? toolkit::Program::EndAction{} : [this] { outcome_.ended = true; },
+          settings.nestingLimit)),
+      endAtEvent_(std::numeric_limits<long>::max())
 {
-    outcome_.trace = mix(kFnvOffset, std::to_string(settings.seed));
+    if (settings_.endings) {
+        endAtEvent_ = uniform(1, static_cast<int>(settings_.endingWithin));
+    }
+    outcome_.trace = mix(kEmptyDigest, std::to_string(settings.seed));
     app::defineScreens(*program_);
     app::start(*program_);
+    if (settings_.idleAtStart > 0ns) {
+        program_->pump().runFor(settings_.idleAtStart);
+    }
     check();
 }
 
 FuzzPlayer::~FuzzPlayer() = default;
 
-bool FuzzPlayer::over() const
-{
-    return !outcome_.failure.empty() || outcome_.ended
-           || (!settings_.endings && outcome_.reachedClosing);
-}
+bool FuzzPlayer::over() const { return !outcome_.failure.empty() || outcome_.ended; }
 
-double FuzzPlayer::virtualSeconds() const { return clock_->seconds(); }
+Nanoseconds FuzzPlayer::playingTime() const { return clock_->now() - settings_.idleAtStart; }
 
-fight::fight1* FuzzPlayer::fight() const
+fight::FightScreen* FuzzPlayer::fight() const
 {
-    return dynamic_cast<fight::fight1*>(program_->screens().find("fight1"));
+    return dynamic_cast<fight::FightScreen*>(program_->screens().find("fight"));
 }
 
 toolkit::Screen* FuzzPlayer::visibleScreen() const
@@ -185,9 +187,11 @@ bool FuzzPlayer::step()
         return false;
     }
     const std::string name = visibleScreenName();
-    if (name == "fight1") {
+    if (outcome_.events >= endAtEvent_) {
+        endTheGame(name);
+    } else if (name == "fight") {
         stepOnFight(*fight());
-    } else if (name == "tobe") {
+    } else if (name == "closing") {
         stepOnClosing();
     } else {
         stepOnStoryScreen(name);
@@ -213,17 +217,21 @@ int FuzzPlayer::uniform(int low, int high)
     return std::uniform_int_distribution<int>(low, high)(random_);
 }
 
-// Mostly quick play, sometimes a breath, now and then a longer look at the screen.
-double FuzzPlayer::gap()
+// Mostly quick play, sometimes a breath, now and then a longer look at the screen; at machine
+// speed, a few milliseconds at most.
+Nanoseconds FuzzPlayer::gap()
 {
+    if (settings_.machineSpeed) {
+        return std::chrono::milliseconds(uniform(1, 5));
+    }
     const int roll = uniform(0, 99);
     if (roll < 75) {
-        return uniform(0, 40) / 1000.0;
+        return std::chrono::milliseconds(uniform(0, 40));
     }
     if (roll < 97) {
-        return uniform(40, 300) / 1000.0;
+        return std::chrono::milliseconds(uniform(40, 300));
     }
-    return uniform(300, 1500) / 1000.0;
+    return std::chrono::milliseconds(uniform(300, 1500));
 }
 
 FuzzPlayer::Delivery FuzzPlayer::delivery()
@@ -234,28 +242,7 @@ FuzzPlayer::Delivery FuzzPlayer::delivery()
 void FuzzPlayer::stepOnStoryScreen(const std::string& name)
 {
     const bool onward = chance(0.5);
-    if (settings_.endings && chance(0.005)) {
-        if (name == "main" || name == "Tamo") {
-            switch (uniform(0, 2)) {
-                case 0:
-                    keyEvent(key::Delete, shift::None);
-                    return;
-                case 1:
-                    menuEvent(name, "Game", "Exit");
-                    return;
-                default:
-                    closeEvent();
-                    return;
-            }
-        }
-        if (name == "char" && chance(0.5)) {
-            menuEvent(name, "Game", "Exit");
-            return;
-        }
-        closeEvent();
-        return;
-    }
-    if (name == "main") {
+    if (name == "title") {
         if (onward) {
             switch (uniform(0, 2)) {
                 case 0:
@@ -269,7 +256,7 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
                     return;
             }
         }
-    } else if (name == "char") {
+    } else if (name == "selection") {
         if (onward) {
             if (chance(0.7)) {
                 clickEvent(name, "Tamo");
@@ -288,7 +275,7 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
             }
             return;
         }
-    } else if (name == "Tamo") {
+    } else if (name == "briefing") {
         if (onward) {
             switch (uniform(0, 2)) {
                 case 0:
@@ -306,7 +293,7 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
             clickEvent(name, "No");
             return;
         }
-    } else if (name == "Surprise") {
+    } else if (name == "challenge") {
         if (onward) {
             clickEvent(name, "Fight");
             return;
@@ -316,11 +303,13 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
     keyEvent(code, shift::None);
 }
 
-void FuzzPlayer::stepOnFight(fight::fight1& f)
+void FuzzPlayer::stepOnFight(fight::FightScreen& f)
 {
-    enum Kind { FightKey, OtherKey, Burst, Click, Pause, StagedWin, Close };
-    const std::array<double, 7> weights{
-        50, 8, 4, 12, 3, settings_.stagedWins ? 0.04 : 0.0, settings_.endings ? 0.02 : 0.0};
+    enum Kind { FightKey, OtherKey, HeldKey, Click, Pause, WinAttempt };
+    const double attempts = settings_.winAttempts ? 0.05 : 0.0;
+    const std::array<double, 6> weights = settings_.machineSpeed
+                                              ? std::array<double, 6>{50, 6, 12, 25, 0, attempts}
+                                              : std::array<double, 6>{50, 8, 4, 12, 3, attempts};
     const auto kind =
         static_cast<Kind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random_));
     switch (kind) {
@@ -338,16 +327,20 @@ void FuzzPlayer::stepOnFight(fight::fight1& f)
             keyEvent(code, state);
             return;
         }
-        case Burst: {
+        case HeldKey: {
             // Mostly the arrows, which a player holds down to walk.
             const std::int16_t code =
                 chance(0.6) ? (chance(0.5) ? key::Left : key::Right) : pick(kFightKeys);
-            burst(code, uniform(4, 25), uniform(30, 45) / 1000.0);
+            if (settings_.machineSpeed) {
+                heldKey(code, uniform(20, 400), std::chrono::milliseconds(uniform(1, 5)));
+            } else {
+                heldKey(code, uniform(4, 25), std::chrono::milliseconds(uniform(30, 45)));
+            }
             return;
         }
         case Click: {
             std::vector<std::string> visible;
-            for (const toolkit::CommandButton* button : buttonsOf(f, "fight1")) {
+            for (const toolkit::CommandButton* button : buttonsOf(f, "fight")) {
                 if (button->isVisible()) {
                     visible.push_back(button->caption());
                 }
@@ -356,51 +349,64 @@ void FuzzPlayer::stepOnFight(fight::fight1& f)
                 pause(gap());
                 return;
             }
-            clickEvent("fight1", pick(visible));
+            clickEvent("fight", pick(visible));
             return;
         }
         case Pause:
-            pause(uniform(300, 4000) / 1000.0);
+            pause(std::chrono::milliseconds(uniform(300, 4000)));
             return;
-        case StagedWin:
-            stageHeroWin();
-            return;
-        case Close:
-            closeEvent();
+        case WinAttempt:
+            attemptHeroWin(f);
             return;
     }
 }
 
 void FuzzPlayer::stepOnClosing()
 {
-    enum Kind { IdleKey, Pause, Quit, Close };
-    const std::array<double, 4> weights{10, 2, settings_.endings ? 1.5 : 0.0,
-                                        settings_.endings ? 0.3 : 0.0};
-    const auto kind =
-        static_cast<Kind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random_));
-    switch (kind) {
-        case IdleKey:
-            keyEvent(pick(kIdleKeys), shift::None);
-            return;
-        case Pause:
-            pause(uniform(100, 2000) / 1000.0);
-            return;
-        case Quit:
-            switch (uniform(0, 2)) {
-                case 0:
-                    clickEvent("tobe", "Quit");
-                    return;
-                case 1:
-                    keyEvent(key::Return, shift::None);
-                    return;
-                default:
-                    keyEvent(key::Space, shift::None);
-                    return;
-            }
-        case Close:
-            closeEvent();
-            return;
+    if (chance(0.8)) {
+        keyEvent(pick(kIdleKeys), shift::None);
+    } else {
+        pause(std::chrono::milliseconds(uniform(100, 2000)));
     }
+}
+
+// Every way the screen in view offers to end the game.
+void FuzzPlayer::endTheGame(const std::string& screen)
+{
+    if (screen == "title" || screen == "briefing") {
+        switch (uniform(0, 2)) {
+            case 0:
+                keyEvent(key::Delete, shift::None);
+                return;
+            case 1:
+                menuEvent(screen, "Game", "Exit");
+                return;
+            default:
+                closeEvent();
+                return;
+        }
+    }
+    if (screen == "selection" && chance(0.5)) {
+        menuEvent(screen, "Game", "Exit");
+        return;
+    }
+    if (screen == "closing") {
+        switch (uniform(0, 3)) {
+            case 0:
+                clickEvent(screen, "Quit");
+                return;
+            case 1:
+                keyEvent(key::Return, shift::None);
+                return;
+            case 2:
+                keyEvent(key::Space, shift::None);
+                return;
+            default:
+                closeEvent();
+                return;
+        }
+    }
+    closeEvent();
 }
 
 // ---- Events
@@ -415,11 +421,13 @@ void FuzzPlayer::keyEvent(std::int16_t keyCode, std::int16_t shiftState)
     });
 }
 
-void FuzzPlayer::burst(std::int16_t keyCode, int presses, double interval)
+// A key held down: its repeats come at their times, inside whatever passes play then. A person
+// waits for them; at machine speed the player goes on with other input meanwhile.
+void FuzzPlayer::heldKey(std::int16_t keyCode, int repeats, Nanoseconds interval)
 {
-    const double start = virtualSeconds();
-    const std::string what = "auto-repeat " + keyName(keyCode);
-    for (int i = 0; i < presses; ++i) {
+    const Nanoseconds start = clock_->now();
+    const std::string what = "held " + keyName(keyCode);
+    for (int i = 0; i < repeats; ++i) {
         ++outcome_.events;
         program_->pump().at(start + i * interval, [this, keyCode, what] {
             if (over()) {
@@ -431,7 +439,7 @@ void FuzzPlayer::burst(std::int16_t keyCode, int presses, double interval)
             ran(what);
         });
     }
-    runFor(presses * interval + gap());
+    runFor(settings_.machineSpeed ? gap() : repeats * interval + gap());
 }
 
 void FuzzPlayer::clickEvent(const std::string& screen, const std::string& button)
@@ -471,37 +479,91 @@ void FuzzPlayer::closeEvent()
     });
 }
 
-// What the end of a hit pass does when the count on the opponent is exactly ten.
-void FuzzPlayer::stageHeroWin()
+void FuzzPlayer::clickAtTopLevel(const toolkit::CommandButton& button)
 {
-    deliver("hero win", [this] {
-        fight::fight1* f = fight();
-        if (f == nullptr || !f->Game.isEnabled()) {
+    if (!over() && button.isVisible()) {
+        input::click(button);
+        ran("click " + button.caption());
+    }
+}
+
+void FuzzPlayer::pollUntil(std::function<bool()> condition, Nanoseconds patience,
+                           std::function<void()> then)
+{
+    const Nanoseconds giveUpAt = clock_->now() + patience;
+    program_->pump().at(clock_->now() + 1ms, [this, condition = std::move(condition), giveUpAt,
+                                              then = std::move(then)]() mutable {
+        if (over()) {
             return;
         }
-        f->OpponentHits = 10;
-        f->Image17.hide();
-        f->Game.setEnabled(false);
-        f->Label1.show();
-        if (f->Image27.isVisible()) {
-            f->Label4.show();
+        if (condition()) {
+            then();
+        } else if (clock_->now() < giveUpAt) {
+            pollUntil(std::move(condition), giveUpAt - clock_->now(), std::move(then));
         }
-        f->walk.setEnabled(false);
     });
 }
 
-void FuzzPlayer::pause(double seconds)
+// The one way the hero wins: every tick of the hit timer during a landed hit's four hurt frames
+// counts, so a punch alone takes the count far past ten. Restart and START between the eighth
+// and the ninth further tick leave exactly the last ten to count. The punch lands while the
+// opponent is in the middle of a step, so its next step cannot nest inside the hurt frames and
+// make them longer.
+void FuzzPlayer::attemptHeroWin(fight::FightScreen& f)
+{
+    if (f.heroWinsBanner.isVisible()) {
+        return;  // won already
+    }
+    ++outcome_.events;
+    ++outcome_.winAttempts;
+    ran("win attempt");
+    // Whatever the last match left armed plays out, then both fighters start afresh.
+    clickAtTopLevel(f.restartButton);
+    clickAtTopLevel(f.startButton);
+    runFor(2s);
+    clickAtTopLevel(f.restartButton);
+    runFor(1s);
+    clickAtTopLevel(f.startButton);
+    constexpr float kPunchReach = 250 + 900;
+    pollUntil(
+        [&f] {
+            return f.opponentWalkBusy.isSet() && f.opponent.left() + kPunchReach > f.hero.left();
+        },
+        15s,
+        [this, &f] {
+            input::press(f, key::Space);
+            ran("press space");
+            pollUntil([&f] { return f.hitOnOpponentBusy.isSet(); }, 1s,
+                      [this, &f] {
+                          const Nanoseconds hurtFramesBegan = clock_->now() - 1ms;
+                          program_->pump().at(hurtFramesBegan + 180ms, [this, &f] {
+                              input::click(f.restartButton);
+                              ran("click Restart");
+                          });
+                          program_->pump().at(hurtFramesBegan + 185ms, [this, &f] {
+                              input::click(f.startButton);
+                              ran("click START");
+                          });
+                      });
+        });
+    runFor(20s);
+    if (f.heroWinsBanner.isVisible()) {
+        ++outcome_.wins;
+    }
+}
+
+void FuzzPlayer::pause(Nanoseconds length)
 {
     ++outcome_.events;
-    ran("pause " + std::to_string(static_cast<int>(seconds * 1000)) + " ms");
-    runFor(seconds);
+    ran("pause " + std::to_string(length / 1ms) + " ms");
+    runFor(length);
 }
 
 void FuzzPlayer::deliver(const std::string& what, const std::function<void()>& input)
 {
     ++outcome_.events;
     const Delivery when = delivery();
-    const double after = gap();
+    const Nanoseconds after = gap();
     const auto run = [this, what, input] {
         if (over()) {
             return;  // after the end, or once something broke, nothing more is delivered
@@ -513,19 +575,27 @@ void FuzzPlayer::deliver(const std::string& what, const std::function<void()>& i
         run();
         runFor(after);
     } else {
-        const double offset = std::uniform_real_distribution<double>(0.0, after)(random_);
-        program_->pump().at(virtualSeconds() + offset, run);
-        runFor(after + 0.001);
+        const int afterMicroseconds = static_cast<int>(after / 1us);
+        const auto offset =
+            std::chrono::microseconds(uniform(0, std::max(0, afterMicroseconds - 1)));
+        program_->pump().at(clock_->now() + offset, run);
+        runFor(after + 1ms);
     }
 }
 
 void FuzzPlayer::ran(const std::string& what)
 {
+    const long long milliseconds = playingTime() / 1ms;
     char stamp[48];
-    std::snprintf(stamp, sizeof stamp, "%10.3f s, depth %2d: ", virtualSeconds(),
-                  program_->pump().depth());
+    std::snprintf(stamp, sizeof stamp, "%7lld.%03lld s, depth %2d: ", milliseconds / 1000,
+                  milliseconds % 1000, program_->pump().depth());
     std::string line = stamp + what;
     outcome_.trace = mix(outcome_.trace, line);
+    if (settings_.keepObservations) {
+        outcome_.observations.push_back(
+            {playingTime(), "depth " + std::to_string(program_->pump().depth()) + ": " + what
+                                + " | " + observableState(*program_)});
+    }
     recent_.push_back(std::move(line));
     if (recent_.size() > kRecentEvents) {
         recent_.pop_front();
@@ -533,10 +603,10 @@ void FuzzPlayer::ran(const std::string& what)
     check();
 }
 
-void FuzzPlayer::runFor(double seconds)
+void FuzzPlayer::runFor(Nanoseconds length)
 {
-    if (seconds > 0) {
-        program_->pump().runFor(seconds);
+    if (length > 0ns) {
+        program_->pump().runFor(length);
     }
     check();
 }
@@ -561,19 +631,19 @@ void FuzzPlayer::check()
         activeScreen_ = name;
         input::activate(*visibleScreen());
     }
-    if (name == "fight1") {
+    if (name == "fight") {
         outcome_.reachedFight = true;
     }
-    if (name == "tobe") {
+    if (name == "closing") {
         outcome_.reachedClosing = true;
     }
-    if (const fight::fight1* f = fight()) {
-        if (f->Game.isEnabled() && !matchWasRunning_) {
+    if (const fight::FightScreen* f = fight()) {
+        if (f->matchTimer.isEnabled() && !matchWasRunning_) {
             ++outcome_.matchesStarted;
         }
-        matchWasRunning_ = f->Game.isEnabled();
-        outcome_.mostOpponentHits = std::max(outcome_.mostOpponentHits, f->OpponentHits);
-        outcome_.mostHeroHits = std::max(outcome_.mostHeroHits, f->HeroHits);
+        matchWasRunning_ = f->matchTimer.isEnabled();
+        outcome_.mostHitsOnOpponent = std::max(outcome_.mostHitsOnOpponent, f->hitsOnOpponent);
+        outcome_.mostHitsOnHero = std::max(outcome_.mostHitsOnHero, f->hitsOnHero);
     }
     if (!outcome_.failure.empty()) {
         return;
@@ -601,38 +671,27 @@ std::string FuzzPlayer::brokenInvariant() const
     } else if (visible.size() != 1) {
         return "screens in view: [" + names + "], not exactly one";
     }
-    if (program_->pump().deepest() > settings_.deepestAllowed) {
+    if (program_->pump().deepest() > program_->pump().nestingLimit()) {
         return "pumps nested " + std::to_string(program_->pump().deepest()) + " deep";
     }
-    const fight::fight1* f = fight();
+    fight::FightScreen* f = fight();
     if (f == nullptr) {
         return {};
     }
-    if (f->Command1.isVisible() && f->Command2.isVisible()) {
+    if (f->startButton.isVisible() && f->restartButton.isVisible()) {
         return "START and Restart both in view";
     }
-    const std::array<std::pair<const char*, const fight::BusyFlag*>, 11> flags{{
-        {"walk", &f->walkBusy},
-        {"hitt", &f->hittBusy},
-        {"compunch", &f->compunchBusy},
-        {"kick22", &f->kick22Busy},
-        {"Hit1", &f->Hit1Busy},
-        {"Kick", &f->KickBusy},
-        {"Block", &f->BlockBusy},
-        {"Space", &f->SpaceBusy},
-        {"Duck", &f->DuckBusy},
-        {"Y", &f->YBusy},
-        {"X", &f->XBusy},
-    }};
-    for (const auto& [name, flag] : flags) {
-        if (flag->value() != 0 && flag->value() != -1) {
-            return std::string("the busy flag of ") + name + " is " + std::to_string(flag->value());
+    for (const auto& banked : f->timerBank()) {
+        if (banked.busy != nullptr && banked.busy->value() != 0 && banked.busy->value() != -1) {
+            return std::string("the busy flag of the ") + banked.name + " is "
+                   + std::to_string(banked.busy->value());
         }
     }
-    for (const auto& [name, counter] :
-         {std::pair{"OpponentHits", f->OpponentHits}, std::pair{"HeroHits", f->HeroHits}}) {
+    for (const auto& [whom, counter] :
+         {std::pair{"opponent", f->hitsOnOpponent}, std::pair{"hero", f->hitsOnHero}}) {
         if (counter < 0) {
-            return std::string(name) + " is " + std::to_string(counter);
+            return std::string("the count of hits on the ") + whom + " is "
+                   + std::to_string(counter);
         }
     }
     return {};

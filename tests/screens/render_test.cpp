@@ -1,8 +1,8 @@
 #include "app/flow.h"
-#include "screens/main.h"
-#include "screens/surprise.h"
-#include "screens/tamo.h"
-#include "screens/tobe.h"
+#include "screens/briefing.h"
+#include "screens/challenge.h"
+#include "screens/closing.h"
+#include "screens/title.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/testing/input.h"
@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 using namespace toolkit;
 using toolkit::testing::Grab;
@@ -37,7 +41,7 @@ protected:
     ScreenType& show(const std::string& name)
     {
         auto& screen = dynamic_cast<ScreenType&>(program.screens().show(name));
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
         return screen;
     }
 
@@ -47,8 +51,8 @@ protected:
 
 TEST_F(StoryRendering, theTitleButtonStandsWhereTheLayoutPutsIt)
 {
-    show<screens::main_>("main");
-    const Grab grab(program.screens().show("main"));
+    show<screens::TitleScreen>("title");
+    const Grab grab(program.screens().show("title"));
     // "Enter" spans 160..296 across and 368..408 down.
     EXPECT_EQ(grab.pixel(159, 388), kButtonFace);
     EXPECT_FALSE(grab.pixel(160, 388) == kButtonFace);
@@ -58,8 +62,8 @@ TEST_F(StoryRendering, theTitleButtonStandsWhereTheLayoutPutsIt)
 
 TEST_F(StoryRendering, theTitleShowsTheArtworkAroundItsLettersInWhite)
 {
-    show<screens::main_>("main");
-    const Grab grab(program.screens().show("main"));
+    show<screens::TitleScreen>("title");
+    const Grab grab(program.screens().show("title"));
     const QImage artwork = asset("story/title.jpg");
     // The artwork's box has its inside at (106, 10); the title's label at (8, 8) within it.
     EXPECT_EQ(grab.pixel(106 + 8, 10 + 8), colourAt(artwork, 8, 8)) << "no label background";
@@ -74,8 +78,8 @@ TEST_F(StoryRendering, theTitleShowsTheArtworkAroundItsLettersInWhite)
 
 TEST_F(StoryRendering, theHerosFigureShowsTheButtonFaceThroughItsTransparentBackground)
 {
-    show<screens::Tamo>("Tamo");
-    const Grab grab(program.screens().show("Tamo"));
+    show<screens::BriefingScreen>("briefing");
+    const Grab grab(program.screens().show("briefing"));
     const QImage figure = asset("story/tamo_figure.gif");
     ASSERT_EQ(figure.pixelColor(0, 0).alpha(), 0) << "the figure's corner is background";
     EXPECT_EQ(grab.pixel(16, 8), kButtonFace);
@@ -84,8 +88,8 @@ TEST_F(StoryRendering, theHerosFigureShowsTheButtonFaceThroughItsTransparentBack
 
 TEST_F(StoryRendering, theBriefingTextLiesOnTopOfTheSpeakersPortrait)
 {
-    show<screens::Tamo>("Tamo");
-    const Grab grab(program.screens().show("Tamo"));
+    show<screens::BriefingScreen>("briefing");
+    const Grab grab(program.screens().show("briefing"));
     const QImage portrait = asset("story/speaker.bmp");
     // The portrait spans 136..391 across, 8..231 down; the label 144..400, 144..288.
     EXPECT_EQ(grab.pixel(136 + 20, 8 + 4), colourAt(portrait, 20, 4)) << "the portrait shows";
@@ -96,8 +100,8 @@ TEST_F(StoryRendering, theBriefingTextLiesOnTopOfTheSpeakersPortrait)
 
 TEST_F(StoryRendering, theVillainsPortraitIsClippedAtItsBoxsEdge)
 {
-    show<screens::Surprise>("Surprise");
-    const Grab grab(program.screens().show("Surprise"));
+    show<screens::ChallengeScreen>("challenge");
+    const Grab grab(program.screens().show("challenge"));
     const QImage portrait = asset("story/korvax_portrait.gif");
     // The box spans 8..184 across with a 2-pixel border: the inside is 10..182, so the
     // portrait's columns from 173 on are cut off.
@@ -108,8 +112,8 @@ TEST_F(StoryRendering, theVillainsPortraitIsClippedAtItsBoxsEdge)
 
 TEST_F(StoryRendering, theClosingArtworkIsTheBackgroundAtItsNaturalSize)
 {
-    show<screens::tobe>("tobe");
-    Screen& screen = program.screens().show("tobe");
+    show<screens::ClosingScreen>("closing");
+    Screen& screen = program.screens().show("closing");
     const Grab grab(screen);
     const QImage artwork = asset("story/closing.gif");
     EXPECT_EQ(grab.pixel(207, 150), colourAt(artwork, 207, 150));
@@ -122,15 +126,15 @@ TEST_F(StoryRendering, enlargingAWindowUncoversPlainBackgroundAndMovesNothing)
         const char* screen;
         Rgb background;
     };
-    for (const Case& c :
-         {Case{"main", kButtonFace}, Case{"char", kButtonFace}, Case{"Tamo", kButtonFace},
-          Case{"Surprise", kButtonFace}, Case{"tobe", kButtonFace}, Case{"fight1", Rgb{0, 0, 0}}}) {
+    for (const Case& c : {Case{"title", kButtonFace}, Case{"selection", kButtonFace},
+                          Case{"briefing", kButtonFace}, Case{"challenge", kButtonFace},
+                          Case{"closing", kButtonFace}, Case{"fight", Rgb{0, 0, 0}}}) {
         Screen& screen = program.screens().show(c.screen);
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
         const auto size = toolkit::testing::clientSize(screen);
         const Grab before(screen);
         toolkit::testing::resizeClientArea(screen, {size.width + 100, size.height + 80});
-        program.pump().runFor(0.01);
+        program.pump().runFor(10ms);
         const Grab after(screen);
         ASSERT_EQ(after.width(), size.width + 100) << c.screen;
         int moved = 0;

@@ -1,4 +1,5 @@
 #include "toolkit/sound.h"
+#include "assets/sounds.h"
 #include "toolkit/clock.h"
 #include "toolkit/controls.h"
 #include "toolkit/program.h"
@@ -22,8 +23,9 @@ namespace {
 
 using toolkit::EffectPlayer;
 using toolkit::testing::RecordingSound;
+using namespace std::chrono_literals;
 
-constexpr auto kPastTheDevicesOpening = std::chrono::seconds(2);
+constexpr auto kPastTheDevicesOpening = 2s;
 
 // Sets an environment variable for as long as it lives.
 class Environment {
@@ -72,12 +74,12 @@ TEST(EffectPlayer, withoutASoundDeviceStaysSilentAfterOneLineOnStderr)
     const Environment driver("SDL_AUDIODRIVER", "no-such-device");
     testing::internal::CaptureStderr();
     {
-        EffectPlayer player(false);
+        EffectPlayer player(sounds::kAll, false);
         // The player tries the device half a second after it starts; it has tried by then, and
         // going waits for the try to end.
         std::this_thread::sleep_for(kPastTheDevicesOpening);
         for (int i = 0; i < 10; ++i) {
-            player.play("hero_punch");
+            player.play(sounds::kHeroPunch);
         }
     }
     const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
@@ -90,9 +92,9 @@ TEST(EffectPlayer, mutedOpensNoDeviceAndSaysNothing)
     const Environment driver("SDL_AUDIODRIVER", "no-such-device");
     testing::internal::CaptureStderr();
     {
-        EffectPlayer player(true);
+        EffectPlayer player(sounds::kAll, true);
         EXPECT_TRUE(player.isMuted());
-        player.play("hero_punch");
+        player.play(sounds::kHeroPunch);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
@@ -121,26 +123,26 @@ TEST(EffectPlayer, anEffectAskedForIsMixedIntoWhatTheDevicePlays)
     {
         const Environment driver("SDL_AUDIODRIVER", "disk");
         const Environment file("SDL_DISKAUDIOFILE", output.string());
-        EffectPlayer player(false);
+        EffectPlayer player(sounds::kAll, false);
         // Requests made while the device opens are dropped, so ask until one is heard; this
         // waits for the device, it does not time it.
         for (int attempt = 0; attempt < 200 && !holdsSound(output); ++attempt) {
-            player.play("hero_punch");
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            player.play(sounds::kHeroPunch);
+            std::this_thread::sleep_for(50ms);
         }
     }
     EXPECT_TRUE(holdsSound(output));
     std::filesystem::remove(output);
 }
 
-// A button click is a toolkit event, and every one makes the program's click sound, however
-// the button was pressed.
+// A button click is a toolkit event, and every one makes the sound the program was given for it,
+// however the button was pressed.
 TEST(ButtonClick, soundsTheClickWhicheverWayTheButtonIsPressed)
 {
     toolkit::VirtualClock clock;
     toolkit::Program program(clock, [] {});
     RecordingSound sound(program.pump());
-    program.setSoundEffects(sound);
+    program.setSoundEffects(sound, "sounds/click.wav");
     toolkit::Screen screen(program,
                            {.caption = "Buttons", .clientWidth = 3000, .clientHeight = 2000});
     int clicks = 0;
@@ -160,11 +162,12 @@ TEST(ButtonClick, soundsTheClickWhicheverWayTheButtonIsPressed)
     };
     for (const Row& row : rows) {
         const auto before = sound.requests().size();
-        program.pump().runFor(0.01);
-        const double at = clock.seconds();
+        program.pump().runFor(10ms);
+        const toolkit::Nanoseconds at = clock.now();
         row.press();
         ASSERT_EQ(sound.requests().size(), before + 1) << row.how;
-        EXPECT_EQ(sound.requests().back(), (RecordingSound::Request{at, "click"})) << row.how;
+        EXPECT_EQ(sound.requests().back(), (RecordingSound::Request{at, "sounds/click.wav"}))
+            << row.how;
     }
     EXPECT_EQ(clicks, 3);
 }

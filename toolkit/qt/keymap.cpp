@@ -18,21 +18,21 @@ constexpr std::array<std::pair<int, std::int16_t>, 23> kNamedKeys{{
     {Qt::Key_Shift, key::Shift},
     {Qt::Key_Control, key::Control},
     {Qt::Key_Alt, key::Alt},
-    {Qt::Key_Pause, 19},
-    {Qt::Key_CapsLock, 20},
+    {Qt::Key_Pause, key::Pause},
+    {Qt::Key_CapsLock, key::CapsLock},
     {Qt::Key_Escape, key::Escape},
-    {Qt::Key_PageUp, 33},
-    {Qt::Key_PageDown, 34},
-    {Qt::Key_End, 35},
-    {Qt::Key_Home, 36},
+    {Qt::Key_PageUp, key::PageUp},
+    {Qt::Key_PageDown, key::PageDown},
+    {Qt::Key_End, key::End},
+    {Qt::Key_Home, key::Home},
     {Qt::Key_Left, key::Left},
     {Qt::Key_Up, key::Up},
     {Qt::Key_Right, key::Right},
     {Qt::Key_Down, key::Down},
-    {Qt::Key_Insert, 45},
+    {Qt::Key_Insert, key::Insert},
     {Qt::Key_Delete, key::Delete},
-    {Qt::Key_NumLock, 144},
-    {Qt::Key_ScrollLock, 145},
+    {Qt::Key_NumLock, key::NumLock},
+    {Qt::Key_ScrollLock, key::ScrollLock},
 }};
 }  // namespace
 
@@ -56,7 +56,7 @@ std::int16_t virtualKeyCode(int qtKey)
 
 int qtKey(std::int16_t virtualKeyCode)
 {
-    if (virtualKeyCode >= key::F1 && virtualKeyCode <= key::F1 + 23) {
+    if (virtualKeyCode >= key::F1 && virtualKeyCode <= key::F24) {
         return Qt::Key_F1 + (virtualKeyCode - key::F1);
     }
     for (const auto& [qt, code] : kNamedKeys) {

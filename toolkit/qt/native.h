@@ -61,9 +61,14 @@ struct Screen::Window final : public QMainWindow {
     bool keyPreview = false;
     KeyDownHandler keyDown;
 
+    // The largest the window may grow, in pixels: the same number of device pixels a side on
+    // any screen, however it is scaled.
+    [[nodiscard]] QSize largestSize() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace toolkit

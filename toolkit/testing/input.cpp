@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 namespace toolkit::testing {
 
 namespace {
@@ -21,7 +23,9 @@ void activate(Screen& screen)
 {
     Screen::Window& window = screen.window();
     window.activateWindow();
-    (void)QTest::qWaitForWindowActive(&window);
+    if (!QTest::qWaitForWindowActive(&window)) {
+        ADD_FAILURE() << "the window \"" << screen.caption() << "\" never became active";
+    }
 }
 
 void press(Screen& screen, std::int16_t keyCode, std::int16_t shiftState)
@@ -45,6 +49,8 @@ bool hasFocus(const Control& control)
     QWidget* widget = widgetOf(control);
     return widget->window()->focusWidget() == widget;
 }
+
+void focus(const Control& control) { widgetOf(control)->setFocus(Qt::TabFocusReason); }
 
 struct KeyLog::Watcher final : public QObject {
     Watcher(QWindow* window, const EventPump& pump) : window(window), pump(pump)
@@ -157,7 +163,8 @@ std::string menuBar(const Screen& screen)
 
 void choose(Screen& screen, const std::string& menu, const std::string& item)
 {
-    for (QAction* menuAction : menuBarOf(screen)->actions()) {
+    const QMenuBar* bar = menuBarOf(screen);
+    for (const QAction* menuAction : bar != nullptr ? bar->actions() : QList<QAction*>()) {
         if (menuAction->text().toStdString() != menu) {
             continue;
         }
@@ -168,6 +175,7 @@ void choose(Screen& screen, const std::string& menu, const std::string& item)
             }
         }
     }
+    ADD_FAILURE() << "\"" << screen.caption() << "\" has no menu item " << menu << " > " << item;
 }
 
 }  // namespace toolkit::testing

@@ -3,6 +3,7 @@
 // Input and screen grabs for tests. Key presses and clicks take the path real input takes,
 // through the screen's window, so key preview, menu shortcuts and focus all play their part.
 
+#include "toolkit/clock.h"
 #include "toolkit/keys.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ class Screen;
 
 namespace toolkit::testing {
 
-// Makes the screen the active window, as a click on its title bar would.
+// Makes the screen the active window, as a click on its title bar would; a window that never
+// becomes active fails the test.
 void activate(Screen& screen);
 // A key press and release, with the given shift state.
 void press(Screen& screen, std::int16_t keyCode, std::int16_t shiftState = shift::None);
@@ -26,15 +28,17 @@ void press(Screen& screen, std::int16_t keyCode, std::int16_t shiftState = shift
 void click(const Control& control);
 // What a click on the window's close box does.
 void closeWindow(Screen& screen);
-// The control that has the keyboard focus in the screen, if any.
+// Whether the control has the keyboard focus in its screen.
 [[nodiscard]] bool hasFocus(const Control& control);
+// Gives the control the keyboard focus, as Tab does when it comes to it.
+void focus(const Control& control);
 
 // Every key press and release that reaches a screen's window while the log lives, with the time
 // on the pump's clock, seen before the screen's own key handling.
 class KeyLog {
 public:
     struct Key {
-        double time;
+        Nanoseconds time;
         std::int16_t keyCode;
         bool down;
         bool repeated;
@@ -92,7 +96,8 @@ void resizeClientArea(Screen& screen, Size size);
 [[nodiscard]] bool hasMaximiseBox(const Screen& screen);
 // The menu bar as text: "Game: Enter (F2), Exit (Del) | ..."
 [[nodiscard]] std::string menuBar(const Screen& screen);
-// Chooses a menu item with the mouse, by menu title and item caption.
+// Chooses a menu item with the mouse, by menu title and item caption; a menu or item that is
+// not there fails the test.
 void choose(Screen& screen, const std::string& menu, const std::string& item);
 
 }  // namespace toolkit::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/clock.h"
 #include "toolkit/sound.h"
 
 #include <string>
@@ -15,7 +16,7 @@ namespace toolkit::testing {
 class RecordingSound final : public SoundEffects {
 public:
     struct Request {
-        double time;
+        Nanoseconds time;
         std::string effect;
         bool operator==(const Request&) const = default;
     };

@@ -79,16 +79,20 @@ Character korvax()
     l.skinShade = QColor(146, 126, 140);
     l.hair = QColor(40, 30, 40);
     l.hairShade = QColor(26, 18, 26);
+    // Armoured from head to foot: the dark plate of his portrait, red only at the shoulders,
+    // the chest and the belt.
     l.top = QColor(74, 66, 88);
     l.topShade = QColor(44, 38, 56);
+    l.sleeves = true;
+    l.longSleeves = true;
     l.trim = Qt::transparent;
-    l.belt = QColor(214, 44, 40);
-    l.beltShade = QColor(140, 20, 24);
-    l.pants = QColor(142, 24, 34);
-    l.pantsShade = QColor(88, 12, 22);
-    l.boots = QColor(74, 66, 88);
-    l.bootsShade = QColor(44, 38, 56);
-    l.wraps = QColor(74, 66, 88);
+    l.belt = QColor(176, 30, 38);
+    l.beltShade = QColor(106, 14, 24);
+    l.pants = QColor(74, 66, 88);
+    l.pantsShade = QColor(44, 38, 56);
+    l.boots = QColor(66, 60, 80);
+    l.bootsShade = QColor(38, 34, 50);
+    l.wraps = QColor(66, 60, 80);
     l.gloves = true;
     l.eyes = QColor(255, 84, 40);
     l.glowEyes = true;

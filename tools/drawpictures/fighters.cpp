@@ -7,18 +7,55 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace art {
 
 namespace {
 
+// Where the fight shows the frames. Positions are in twips, 15 to the pixel, measured from the
+// arena's inner top-left corner; the arena's inside is 389 x 197 pixels and clips whatever lies
+// outside it. A fighter keeps its top-left corner when its frame changes, so each frame's
+// picture decides where the figure stands.
+constexpr double kTwipsPerPixel = 15;
+constexpr int kArenaColumns = 389;
+constexpr int kArenaRows = 197;
+constexpr double kHeroStartLeft = 4920;  // where the hero stands when the fight opens
+constexpr double kHeroTop = 1800;        // the hero's height when he stands
+constexpr double kJumpRise = 400;
+constexpr double kDuckDrop = 200;
+constexpr double kPunchLunge = 250;  // the hero's lunge towards the opponent
+constexpr double kOpponentStartLeft = 120;
+constexpr double kOpponentTop = 1920;       // the opponent's height, which never changes
+constexpr double kOpponentPunchStep = 250;  // the opponent steps back as it punches
+
+// The floor both fighters stand on: the lowest arena row that the hero's standing frame reaches
+// (73 rows from row 120), so no lower line could show his boots. The opponent's frames, which
+// start at row 128, reach it too, all but its punch (64 rows), which ends one row above it.
+constexpr int kFloorRow = 192;
+
+int pixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+
+// Where the fight shows a frame: its top-left corner, and how far above the floor the feet
+// are there (a jump lifts them with the frame).
+struct Spot {
+    double left;
+    double top;
+    double lift = 0;
+};
+
+// The figure is drawn with its pelvis at this point of the drawing canvas.
+constexpr QPoint kPelvis(120, 150);
+
 QImage renderPose(const Character& c, const Pose& q, double scale, bool faceLeft)
 {
     PixelCanvas canvas(QSize(240, 240));
-    canvas.xf.translate(120, 150);
+    canvas.xf.translate(kPelvis.x(), kPelvis.y());
     if (faceLeft)
         canvas.xf.scale(-1, 1);
     canvas.xf.scale(scale, scale);
@@ -44,42 +81,104 @@ QRect coverage(const QImage& img, int threshold)
     return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
-// Crops the drawn figure and stands it on the bottom edge of the frame,
-// centred left to right.
-QImage place(const QImage& drawn, QSize frame, const QString& name)
+// The part of a frame that lies inside the arena when the frame is shown at `spot`.
+QRect insideArena(QSize frame, const Spot& spot)
 {
-    const QRect r = coverage(drawn, kSpriteAlpha);
-    if (r.isEmpty() || r.width() > frame.width() - 2 || r.height() > frame.height())
-        throw std::runtime_error(QString("%1: figure %2x%3 does not fit %4x%5")
-                                     .arg(name)
-                                     .arg(r.width())
-                                     .arg(r.height())
-                                     .arg(frame.width())
-                                     .arg(frame.height())
-                                     .toStdString());
-    const int x = (frame.width() - r.width()) / 2;
-    const int y = frame.height() - r.height();
-    QImage out(frame, QImage::Format_ARGB32_Premultiplied);
-    out.fill(Qt::transparent);
-    QPainter p(&out);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(x, y), drawn, r);
-    p.end();
-    if (std::getenv("SKYLANTERN_ART_VERBOSE"))
-        std::fprintf(stderr, "%s: figure %dx%d in %dx%d\n", qPrintable(name), r.width(), r.height(),
-                     frame.width(), frame.height());
-    return out;
+    const QRect arena(-pixels(spot.left), -pixels(spot.top), kArenaColumns, kArenaRows);
+    return arena.intersected(QRect(QPoint(0, 0), frame));
 }
 
-Sprite frameOf(const Character& c, const Pose& q, double scale, bool faceLeft, const QString& file,
-               QSize size)
+[[noreturn]] void doesNotFit(const QString& name, QRect figure, QSize room)
 {
-    return {file, place(renderPose(c, q, scale, faceLeft), size, file)};
+    throw std::runtime_error(QString("%1: figure %2x%3 does not fit the %4x%5 it may take")
+                                 .arg(name)
+                                 .arg(figure.width())
+                                 .arg(figure.height())
+                                 .arg(room.width())
+                                 .arg(room.height())
+                                 .toStdString());
+}
+
+// Draws one fighter's frames so that they line up with each other and with the floor.
+class Framer {
+public:
+    Framer(Character character, double scale, bool faceLeft)
+        : character_(std::move(character)), scale_(scale), faceLeft_(faceLeft)
+    {
+    }
+
+    // The frame the fighter rests in: the figure hugs the frame's left edge, where the most of
+    // it stays in view (the hero is pushed out over the arena's right edge; the opponent's
+    // front stays clear of the hero's idle canvas, which starts at the hero's left edge).
+    // Every later frame keeps the pelvis in the same column, as far as its pose lets it.
+    Sprite resting(const QString& file, const Pose& pose, QSize size, const Spot& spot)
+    {
+        pelvisColumn_.reset();
+        return frame(file, pose, size, spot);
+    }
+
+    // A frame whose figure, shown at `spot`, has its feet on the floor (or as near as the
+    // frame reaches, or lifted as the spot says) and lies wholly inside the arena, a pixel
+    // clear of the frame's sides so that its corners stay background.
+    Sprite frame(const QString& file, const Pose& pose, QSize size, const Spot& spot)
+    {
+        const QImage drawn = renderPose(character_, pose, scale_, faceLeft_);
+        const QRect figure = coverage(drawn, kSpriteAlpha);
+        const QPoint at = place(file, figure, size, spot);
+        QImage out(size, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(at, drawn, figure);
+        p.end();
+        if (std::getenv("SKYLANTERN_ART_VERBOSE"))
+            std::fprintf(stderr, "%s: figure %dx%d at %d,%d in %dx%d\n", qPrintable(file),
+                         figure.width(), figure.height(), at.x(), at.y(), size.width(),
+                         size.height());
+        return {file, out};
+    }
+
+private:
+    // Where the figure's top-left corner goes in the frame.
+    QPoint place(const QString& file, QRect figure, QSize size, const Spot& spot)
+    {
+        const QRect inside = insideArena(size, spot);
+        const QRect room(QPoint(std::max(inside.left(), 1), inside.top()),
+                         QPoint(std::min(inside.right(), size.width() - 2), inside.bottom()));
+        const int feetRow =
+            std::min(kFloorRow - pixels(spot.lift) - pixels(spot.top), room.bottom());
+        const QSize above(room.width(), feetRow - room.top() + 1);
+        if (figure.isEmpty() || figure.width() > above.width() || figure.height() > above.height())
+            doesNotFit(file, figure, above);
+        // The resting frame asks for column 0 and so hugs the left edge of its room.
+        const int wanted = pelvisColumn_ ? *pelvisColumn_ - (kPelvis.x() - figure.left()) : 0;
+        const int x = std::clamp(wanted, room.left(), room.right() - figure.width() + 1);
+        if (!pelvisColumn_)
+            pelvisColumn_ = x + kPelvis.x() - figure.left();
+        return {x, feetRow - figure.height() + 1};
+    }
+
+    Character character_;
+    double scale_;
+    bool faceLeft_;
+    std::optional<int> pelvisColumn_;
+};
+
+// The idle canvas: black but for the standing hero, in the same place as in his standing
+// frame, so that he does not move when one replaces the other.
+Sprite idleCanvas(const Sprite& standing)
+{
+    QImage canvas(256, 224, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.drawImage(0, 0, standing.image);
+    p.end();
+    return {"fight/hero_idle.bmp", canvas};
 }
 
 // Tamo is drawn facing +x and mirrored so that he faces left on screen.
 constexpr double kTamoScale = 0.72;
-constexpr double kKorvaxScale = 0.66;
+constexpr double kKorvaxScale = 0.6;
 
 Pose tamoStance()
 {
@@ -99,29 +198,10 @@ Pose tamoStance()
 
 std::vector<Sprite> heroSprites()
 {
-    const Character c = tamo();
-    const double s = kTamoScale;
-    std::vector<Sprite> out;
-
-    Pose idle;
-    idle.lean = 3;
-    idle.armNear = {18, 118, 0};
-    idle.armFar = {8, 100, 0};
-    idle.legNear = {12, 2, 90};
-    idle.legFar = {-10, -6, 90};
-    idle.face = Face::Calm;
-    idle.ribbon = -60;
-    {
-        Sprite sp = frameOf(c, idle, s, true, "fight/hero_idle.bmp", QSize(64, 80));
-        QImage big(256, 224, QImage::Format_ARGB32_Premultiplied);
-        big.fill(Qt::transparent);
-        QPainter p(&big);
-        p.drawImage(0, 0, sp.image);
-        p.end();
-        out.push_back({sp.file, big});
-    }
-
-    out.push_back(frameOf(c, tamoStance(), s, true, "fight/hero_stand.bmp", QSize(55, 73)));
+    Framer framer(tamo(), kTamoScale, true);
+    const Spot standing{kHeroStartLeft, kHeroTop};
+    const Sprite stand = framer.resting("fight/hero_stand.bmp", tamoStance(), {55, 73}, standing);
+    std::vector<Sprite> out{idleCanvas(stand), stand};
 
     Pose jump;
     jump.lean = -2;
@@ -131,7 +211,8 @@ std::vector<Sprite> heroSprites()
     jump.legFar = {58, -40, 60};
     jump.face = Face::Shout;
     jump.ribbon = -150;
-    out.push_back(frameOf(c, jump, s, true, "fight/hero_jump.bmp", QSize(47, 85)));
+    out.push_back(framer.frame("fight/hero_jump.bmp", jump, {47, 85},
+                               {kHeroStartLeft, kHeroTop - kJumpRise, kJumpRise}));
 
     Pose duck;
     duck.lean = 24;
@@ -142,7 +223,8 @@ std::vector<Sprite> heroSprites()
     duck.legFar = {18, -84, 170};
     duck.face = Face::Fierce;
     duck.ribbon = -80;
-    out.push_back(frameOf(c, duck, s, true, "fight/hero_duck.bmp", QSize(78, 69)));
+    out.push_back(framer.frame("fight/hero_duck.bmp", duck, {78, 69},
+                               {kHeroStartLeft, kHeroTop + kDuckDrop}));
 
     Pose punch;
     punch.lean = 14;
@@ -153,7 +235,8 @@ std::vector<Sprite> heroSprites()
     punch.legFar = {-36, -38, 80};
     punch.face = Face::Shout;
     punch.ribbon = -95;
-    out.push_back(frameOf(c, punch, s, true, "fight/hero_punch.bmp", QSize(78, 74)));
+    out.push_back(framer.frame("fight/hero_punch.bmp", punch, {78, 74},
+                               {kHeroStartLeft - kPunchLunge, kHeroTop}));
 
     Pose block;
     block.lean = -5;
@@ -164,7 +247,7 @@ std::vector<Sprite> heroSprites()
     block.legFar = {-18, -12, 88};
     block.face = Face::Fierce;
     block.ribbon = -60;
-    out.push_back(frameOf(c, block, s, true, "fight/hero_block.bmp", QSize(60, 79)));
+    out.push_back(framer.frame("fight/hero_block.bmp", block, {60, 79}, standing));
 
     Pose kick;
     kick.lean = -30;
@@ -175,7 +258,7 @@ std::vector<Sprite> heroSprites()
     kick.legFar = {-12, -6, 90};
     kick.face = Face::Shout;
     kick.ribbon = -60;
-    out.push_back(frameOf(c, kick, s, true, "fight/hero_kick.bmp", QSize(77, 89)));
+    out.push_back(framer.frame("fight/hero_kick.bmp", kick, {77, 89}, standing));
 
     Pose hurt;
     hurt.lean = -22;
@@ -187,14 +270,14 @@ std::vector<Sprite> heroSprites()
     hurt.face = Face::Hurt;
     hurt.openHands = true;
     hurt.ribbon = 30;
-    out.push_back(frameOf(c, hurt, s, true, "fight/hero_hurt.bmp", QSize(66, 73)));
+    out.push_back(framer.frame("fight/hero_hurt.bmp", hurt, {66, 73}, standing));
     return out;
 }
 
 std::vector<Sprite> korvaxSprites()
 {
-    const Character c = korvax();
-    const double s = kKorvaxScale;
+    Framer framer(korvax(), kKorvaxScale, false);
+    const Spot standing{kOpponentStartLeft, kOpponentTop};
     std::vector<Sprite> out;
 
     Pose idle;
@@ -205,7 +288,7 @@ std::vector<Sprite> korvaxSprites()
     idle.legNear = {24, 2, 92};
     idle.legFar = {-22, -14, 88};
     idle.face = Face::Fierce;
-    out.push_back(frameOf(c, idle, s, false, "fight/korvax_idle.bmp", QSize(66, 68)));
+    out.push_back(framer.resting("fight/korvax_idle.bmp", idle, {66, 68}, standing));
 
     Pose step;
     step.lean = 10;
@@ -215,7 +298,7 @@ std::vector<Sprite> korvaxSprites()
     step.legNear = {30, 8, 92};
     step.legFar = {-24, -40, 60};
     step.face = Face::Fierce;
-    out.push_back(frameOf(c, step, s, false, "fight/korvax_step.bmp", QSize(57, 69)));
+    out.push_back(framer.frame("fight/korvax_step.bmp", step, {57, 69}, standing));
 
     Pose kick;
     kick.lean = -36;
@@ -225,7 +308,7 @@ std::vector<Sprite> korvaxSprites()
     kick.legNear = {94, 92, 180};
     kick.legFar = {-10, -4, 90};
     kick.face = Face::Shout;
-    out.push_back(frameOf(c, kick, s, false, "fight/korvax_kick.bmp", QSize(86, 68)));
+    out.push_back(framer.frame("fight/korvax_kick.bmp", kick, {86, 68}, standing));
 
     Pose punch;
     punch.lean = 32;
@@ -235,7 +318,8 @@ std::vector<Sprite> korvaxSprites()
     punch.legNear = {62, 4, 90};
     punch.legFar = {-62, -68, 75};
     punch.face = Face::Shout;
-    out.push_back(frameOf(c, punch, s, false, "fight/korvax_punch.bmp", QSize(93, 64)));
+    out.push_back(framer.frame("fight/korvax_punch.bmp", punch, {93, 64},
+                               {kOpponentStartLeft - kOpponentPunchStep, kOpponentTop}));
 
     Pose hurt;
     hurt.lean = -31;
@@ -246,7 +330,7 @@ std::vector<Sprite> korvaxSprites()
     hurt.legFar = {14, -36, 90};
     hurt.face = Face::Hurt;
     hurt.openHands = true;
-    out.push_back(frameOf(c, hurt, s, false, "fight/korvax_hurt.bmp", QSize(62, 65)));
+    out.push_back(framer.frame("fight/korvax_hurt.bmp", hurt, {62, 65}, standing));
     return out;
 }
 

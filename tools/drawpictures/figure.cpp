@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace art {
 
@@ -106,11 +107,13 @@ void sideArm(const Kit& k, QPointF shoulder, const Limb& a, bool far, bool openH
         const double deg = screenAngle(u);
         const QPointF centre = shoulder + u * b.armW * 0.05;
         QPainterPath plate = orientedEllipse(centre, b.armW * 0.62, b.armW * 0.78, deg);
-        // a spike pointing up from the plate
-        const QPointF back = rotated(-u, 15);
-        plate = plate.united(
-            polygonPath({centre + rotated(back, 90) * b.armW * 0.3, centre + back * b.armW * 1.3,
-                         centre + rotated(back, -90) * b.armW * 0.3}));
+        // two broad spikes rising from the plate and swept back, as on his portrait
+        for (const auto& [direction, reach] : {std::pair{-160.0, 1.45}, {-125.0, 1.25}}) {
+            const QPointF spike = dirv(direction);
+            plate = plate.united(polygonPath({centre + rotated(spike, 90) * b.armW * 0.4,
+                                              centre + spike * b.armW * reach,
+                                              centre + rotated(spike, -90) * b.armW * 0.4}));
+        }
         k.c.part(plate, k.ink(l.plate, l.plateShade, f), b.armW * 0.3);
     }
 }
@@ -240,17 +243,18 @@ void sideHead(const Kit& k, Face face)
     head = head.united(
         polygonPath({{0.84 * rx, -0.18 * ry}, {1.14 * rx, 0.2 * ry}, {0.86 * rx, 0.3 * ry}}));
 
-    // Horns sit behind the head: they grow from the sides of the helmet,
-    // sweep forward and hook upwards.
+    // Horns sit behind the head: thick at the helmet, they rise above it and curve forward at
+    // the tips, as on his portrait.
     if (l.hairStyle == HairStyle::Helmet && l.horns) {
         for (int far = 1; far >= 0; --far) {
-            const QPointF o = far ? QPointF(-0.5 * rx, 0.05 * ry) : QPointF(0, 0);
-            const QPainterPath horn =
-                smoothClosed({o + QPointF(-0.6 * rx, -0.2 * ry), o + QPointF(-0.3 * rx, -1.05 * ry),
-                              o + QPointF(0.45 * rx, -1.5 * ry), o + QPointF(1.05 * rx, -1.7 * ry),
-                              o + QPointF(1.5 * rx, -2.3 * ry), o + QPointF(1.55 * rx, -1.45 * ry),
-                              o + QPointF(0.85 * rx, -0.95 * ry), o + QPointF(0.3 * rx, -0.4 * ry)},
-                             0.8);
+            const QPointF o = far ? QPointF(-0.6 * rx, 0.15 * ry) : QPointF(0, 0);
+            const QPainterPath horn = smoothClosed(
+                {o + QPointF(-0.75 * rx, -0.5 * ry), o + QPointF(-0.85 * rx, -1.35 * ry),
+                 o + QPointF(-0.45 * rx, -2.0 * ry), o + QPointF(0.2 * rx, -2.4 * ry),
+                 o + QPointF(0.75 * rx, -2.45 * ry), o + QPointF(0.45 * rx, -2.05 * ry),
+                 o + QPointF(0.05 * rx, -1.75 * ry), o + QPointF(-0.05 * rx, -1.3 * ry),
+                 o + QPointF(0.15 * rx, -0.9 * ry)},
+                0.8);
             c.part(horn, k.ink(l.horn, l.hornShade, far ? 0.75 : 1.0), rx * 0.15);
         }
     }

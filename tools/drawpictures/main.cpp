@@ -37,14 +37,34 @@ void report(bool ok, const QString& file)
     }
 }
 
-// Fighter frames share one palette per fighter; index 0 is the black
-// background and no other entry is pure black.
-std::vector<out::Indexed> reduceSprites(const std::vector<art::Sprite>& sprites)
+constexpr QRgb kBlack = 0xff000000u;
+
+std::vector<QImage> imagesOf(const std::vector<art::Sprite>& sprites)
 {
     std::vector<QImage> images;
     for (const auto& s : sprites)
         images.push_back(s.image);
-    const QVector<QRgb> palette = out::buildPalette(images, {qRgb(0, 0, 0)}, art::kSpriteAlpha);
+    return images;
+}
+
+// Fighter frames share one palette per fighter; index 0 is the black
+// background and no other entry is pure black.
+QVector<QRgb> spritePalette(const std::vector<art::Sprite>& sprites)
+{
+    return out::buildPalette(imagesOf(sprites), {kBlack}, art::kSpriteAlpha);
+}
+
+// Korvax's frames are painted only with colours his portrait shows, so that the
+// challenge screen and the fight show one character.
+QVector<QRgb> portraitPalette(const std::vector<art::Sprite>& sprites, const out::Indexed& portrait)
+{
+    return out::paletteWithin(imagesOf(sprites), out::usedColours(portrait), kBlack,
+                              art::kSpriteAlpha);
+}
+
+std::vector<out::Indexed> reduceSprites(const std::vector<art::Sprite>& sprites,
+                                        const QVector<QRgb>& palette)
+{
     out::ReduceOptions o;
     o.alphaThreshold = art::kSpriteAlpha;
     o.backgroundIndex = 0;
@@ -54,6 +74,15 @@ std::vector<out::Indexed> reduceSprites(const std::vector<art::Sprite>& sprites)
     for (const auto& s : sprites)
         result.push_back(out::reduce(s.image, palette, o));
     return result;
+}
+
+out::Indexed korvaxPortrait()
+{
+    const QImage pic = art::korvaxPortrait();
+    const QVector<QRgb> pal = out::buildPalette({pic}, {}, 0);
+    out::ReduceOptions o;
+    o.dither = true;
+    return out::reduce(pic, pal, o);
 }
 
 // An overview of all fighter frames, enlarged without smoothing, one row per
@@ -99,19 +128,25 @@ void writeSheet(const QString& path, const std::vector<std::pair<QString, QImage
 
 void drawAll(const QString& sheetPath)
 {
+    const out::Indexed portrait = korvaxPortrait();
+
     // Fight screen
     std::vector<std::pair<QString, QImage>> sheet;
-    for (const auto& group :
-         {art::heroSprites(), art::korvaxSprites(),
-          std::vector<art::Sprite>{art::pipSprite("fight/pip_red.bmp", QColor(226, 44, 44))},
-          std::vector<art::Sprite>{art::pipSprite("fight/pip_blue.bmp", QColor(52, 120, 236))},
-          std::vector<art::Sprite>{art::fireballSprite()}}) {
-        const auto reduced = reduceSprites(group);
+    auto writeSprites = [&](const std::vector<art::Sprite>& group, const QVector<QRgb>& palette) {
+        const auto reduced = reduceSprites(group, palette);
         for (size_t i = 0; i < group.size(); ++i) {
             report(out::writeBmp(target(group[i].file), reduced[i]), group[i].file);
             sheet.emplace_back(group[i].file, reduced[i].toImage());
         }
-    }
+    };
+    const auto hero = art::heroSprites();
+    writeSprites(hero, spritePalette(hero));
+    const auto korvax = art::korvaxSprites();
+    writeSprites(korvax, portraitPalette(korvax, portrait));
+    for (const art::Sprite& single :
+         {art::pipSprite("fight/pip_red.bmp", QColor(226, 44, 44)),
+          art::pipSprite("fight/pip_blue.bmp", QColor(52, 120, 236)), art::fireballSprite()})
+        writeSprites({single}, spritePalette({single}));
 
     // Story screens
     report(out::writeJpeg(target("story/title.jpg"), art::titlePicture(), 90), "story/title.jpg");
@@ -140,15 +175,8 @@ void drawAll(const QString& sheetPath)
         report(out::writeBmp(target("story/speaker.bmp"), out::reduce(pic, pal, o)),
                "story/speaker.bmp");
     }
-    {
-        const QImage pic = art::korvaxPortrait();
-        const QVector<QRgb> pal = out::buildPalette({pic}, {}, 0);
-        out::ReduceOptions o;
-        o.dither = true;
-        report(
-            out::writeGif(target("story/korvax_portrait.gif"), out::reduce(pic, pal, o), true, -1),
-            "story/korvax_portrait.gif");
-    }
+    report(out::writeGif(target("story/korvax_portrait.gif"), portrait, true, -1),
+           "story/korvax_portrait.gif");
     {
         const QImage pic = art::closingPicture();
         const QVector<QRgb> pal = out::buildPalette({pic}, {}, 0);

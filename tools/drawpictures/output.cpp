@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -145,6 +146,23 @@ int distance(int r, int g, int b, QRgb p)
     return dr * dr * kWeight[0] + dg * dg * kWeight[1] + db * db * kWeight[2];
 }
 
+// How many pixels of each colour the images have, counting only pixels whose alpha reaches
+// the threshold, by their un-premultiplied colour.
+std::map<QRgb, std::uint64_t> colourCounts(const std::vector<QImage>& images, int alphaThreshold)
+{
+    std::map<QRgb, std::uint64_t> counts;
+    for (const QImage& source : images) {
+        const QImage img = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(line[x]) >= std::max(alphaThreshold, 1))
+                    ++counts[plainColour(line[x])];
+        }
+    }
+    return counts;
+}
+
 }  // namespace
 
 QImage Indexed::toImage() const
@@ -161,25 +179,10 @@ QImage Indexed::toImage() const
 QVector<QRgb> buildPalette(const std::vector<QImage>& images, const std::vector<QRgb>& reserved,
                            int alphaThreshold)
 {
-    std::map<QRgb, std::uint64_t> histogram;
-    for (const QImage& source : images) {
-        const QImage img = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < img.height(); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
-                if (qAlpha(line[x]) < std::max(alphaThreshold, 1))
-                    continue;
-                const QRgb c = plainColour(line[x]);
-                if (std::find(reserved.begin(), reserved.end(), c) != reserved.end())
-                    continue;
-                ++histogram[c];
-            }
-        }
-    }
     std::vector<Entry> entries;
-    entries.reserve(histogram.size());
-    for (const auto& [c, n] : histogram)
-        entries.push_back({{qRed(c), qGreen(c), qBlue(c)}, n});
+    for (const auto& [c, n] : colourCounts(images, alphaThreshold))
+        if (std::find(reserved.begin(), reserved.end(), c) == reserved.end())
+            entries.push_back({{qRed(c), qGreen(c), qBlue(c)}, n});
 
     QVector<QRgb> palette(reserved.begin(), reserved.end());
     for (QRgb c : medianCut(std::move(entries), 256 - int(reserved.size()))) {
@@ -197,6 +200,41 @@ QVector<QRgb> buildPalette(const std::vector<QImage>& images, const std::vector<
         if (std::find(reserved.begin(), reserved.end(), g) == reserved.end())
             palette.push_back(g);
     }
+    return palette;
+}
+
+std::vector<QRgb> usedColours(const Indexed& picture)
+{
+    std::vector<bool> used(size_t(picture.palette.size()), false);
+    for (const std::uint8_t index : picture.pixels)
+        used[index] = true;
+    std::vector<QRgb> colours;
+    for (qsizetype i = 0; i < picture.palette.size(); ++i)
+        if (used[size_t(i)])
+            colours.push_back(picture.palette[i]);
+    return colours;
+}
+
+QVector<QRgb> paletteWithin(const std::vector<QImage>& images, const std::vector<QRgb>& allowed,
+                            QRgb background, int alphaThreshold)
+{
+    std::vector<QRgb> offered;
+    std::copy_if(allowed.begin(), allowed.end(), std::back_inserter(offered),
+                 [background](QRgb c) { return qRgb(qRed(c), qGreen(c), qBlue(c)) != background; });
+    std::vector<bool> chosen(offered.size(), false);
+    for (const auto& [c, n] : colourCounts(images, alphaThreshold)) {
+        const auto nearest = std::min_element(offered.begin(), offered.end(), [c](QRgb a, QRgb b) {
+            return distance(qRed(c), qGreen(c), qBlue(c), a)
+                   < distance(qRed(c), qGreen(c), qBlue(c), b);
+        });
+        chosen[size_t(nearest - offered.begin())] = true;
+    }
+    QVector<QRgb> palette{background};
+    for (size_t i = 0; i < offered.size() && palette.size() < 256; ++i)
+        if (chosen[i])
+            palette.push_back(offered[i]);
+    while (palette.size() < 256)
+        palette.push_back(palette.back());
     return palette;
 }
 

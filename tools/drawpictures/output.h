@@ -29,6 +29,16 @@ struct Indexed {
 QVector<QRgb> buildPalette(const std::vector<QImage>& images, const std::vector<QRgb>& reserved,
                            int alphaThreshold);
 
+// The colours of a picture's palette that its pixels use, in palette order.
+std::vector<QRgb> usedColours(const Indexed& picture);
+
+// A 256-entry palette taken from `allowed` alone: `background` first, then, in the order of
+// `allowed`, each colour that is the nearest allowed one to some pixel of `images` (pixels whose
+// alpha is below `alphaThreshold` are skipped); the remaining entries repeat the last of them.
+// `background` itself is never offered for a pixel.
+QVector<QRgb> paletteWithin(const std::vector<QImage>& images, const std::vector<QRgb>& allowed,
+                            QRgb background, int alphaThreshold);
+
 struct ReduceOptions {
     int alphaThreshold = 0;      // below it a pixel is background
     int backgroundIndex = 0;     // index written for background pixels

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace art {
 
@@ -249,6 +250,29 @@ void drawBust(Canvas& c, const Character& ch, const BustStyle& s, Face face, dou
     drawFrontHead(c, b, l, face, glance, false);
 }
 
+// The selection screen shows the line-up in a picture box whose inside is 229 pixels high, so
+// the picture's last rows are never seen: everyone stands above them.
+constexpr int kLineupShownRows = 229;
+// The soles stand this far above the box's lower edge.
+constexpr double kLineupFeetClearance = 5;
+// The terrace's front edge lies this far above the soles.
+constexpr double kTerraceDepth = 30;
+
+// Draws one character of the line-up on a layer of its own, makes sure the picture box shows all
+// of it, and lays it on the picture.
+void lineUp(QPainter& p, const Character& ch, const FrontPose& q, QPointF feet, double scale)
+{
+    QImage layer(p.device()->width(), p.device()->height(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter lp(&layer);
+    standFront(lp, ch, q, feet, scale, 1.1);
+    lp.end();
+    const QRect drawn = coverage(layer, 1);
+    if (drawn.top() < 0 || drawn.bottom() >= kLineupShownRows)
+        throw std::runtime_error("line-up: a character reaches outside the rows the screen shows");
+    p.drawImage(0, 0, layer);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- pictures
@@ -375,15 +399,16 @@ QImage lineupPicture()
     for (int i = 0; i < 16; ++i)
         lantern(p, QPointF(d.uniform(8, W - 8), d.uniform(14, 120)), d.uniform(3, 7), 0.4,
                 d.uniform(-8, 8));
+    const double feetY = kLineupShownRows - kLineupFeetClearance;
     // stone terrace they stand on
-    p.fillRect(QRectF(0, 206, W, H - 206), QColor(64, 48, 74));
-    p.fillRect(QRectF(0, 206, W, 3), QColor(110, 86, 112));
+    const double terrace = feetY - kTerraceDepth;
+    p.fillRect(QRectF(0, terrace, W, H - terrace), QColor(64, 48, 74));
+    p.fillRect(QRectF(0, terrace, W, 3), QColor(110, 86, 112));
     for (int i = 0; i < 8; ++i)
-        p.fillRect(QRectF(i * 48 + 10, 209, 1.2, H - 209), QColor(50, 36, 60));
+        p.fillRect(QRectF(i * 48 + 10, terrace + 3, 1.2, H - terrace - 3), QColor(50, 36, 60));
 
     const double s = 1.86;
     const double col = W / 4.0;
-    const double feetY = 236;
     for (int i = 0; i < 4; ++i)
         softLight(p, QPointF(col * (i + 0.5), 140), 58, QColor(255, 200, 140, 40));
     {
@@ -391,7 +416,7 @@ QImage lineupPicture()
         q.armLeft = {16, -150};
         q.armRight = {10, 5};
         q.face = Face::Fierce;
-        standFront(p, tamo(), q, QPointF(col * 0.5, feetY), s, 1.1);
+        lineUp(p, tamo(), q, QPointF(col * 0.5, feetY), s);
     }
     {
         FrontPose q;
@@ -399,7 +424,7 @@ QImage lineupPicture()
         q.armRight = {30, -34};
         q.legOut = 6;
         q.face = Face::Calm;
-        standFront(p, hanuvel(), q, QPointF(col * 1.5, feetY), s, 1.1);
+        lineUp(p, hanuvel(), q, QPointF(col * 1.5, feetY), s);
     }
     {
         FrontPose q;
@@ -407,7 +432,7 @@ QImage lineupPicture()
         q.armRight = {38, -48};
         q.face = Face::Kind;
         q.headTurn = -1;
-        standFront(p, piret(), q, QPointF(col * 2.5, feetY), s, 1.1);
+        lineUp(p, piret(), q, QPointF(col * 2.5, feetY), s);
     }
     {
         FrontPose q;
@@ -415,7 +440,7 @@ QImage lineupPicture()
         q.armRight = {10, -62};
         q.legOut = 2;
         q.face = Face::Calm;
-        standFront(p, ostrel(), q, QPointF(col * 3.5, feetY), s, 1.1);
+        lineUp(p, ostrel(), q, QPointF(col * 3.5, feetY), s);
     }
     p.end();
     return img;

@@ -1,5 +1,6 @@
-#include "screens/tamo.h"
+#include "screens/briefing.h"
 
+#include "assets/pictures.h"
 #include "toolkit/program.h"
 
 namespace screens {
@@ -15,23 +16,23 @@ const char* const kBriefing =
 }
 
 // "No" is not an answer the hero can give yet: it does nothing.
-Tamo::Tamo(Program& program)
+BriefingScreen::BriefingScreen(Program& program)
     : Screen(program, {.caption = "Tamo",
                        .clientWidth = 6045,
                        .clientHeight = 4320,
                        .minimiseBox = false,
                        .maximiseBox = false}),
-      Picture1(*this, {240, 120, 1935, 4215},
-               {.border = false, .picture = "story/tamo_figure.gif"}),
-      Label1(*this, {2160, 2160, 3855, 2175}, kBriefing),
-      Image1(*this, 2040, 120, Picture::fromAsset("story/speaker.bmp")),
-      Command1(*this, {2640, 3720, 1335, 495}, "Yes", [this] { moveTo("Surprise"); }),
-      Command2(*this, {3960, 3720, 1455, 495}, "No")
+      heroFigure(*this, {240, 120, 1935, 4215},
+                 {.border = false, .picture = pictures::story::kHeroFigure}),
+      briefing(*this, {2160, 2160, 3855, 2175}, kBriefing),
+      speakerPortrait(*this, 2040, 120, Picture::fromAsset(pictures::story::kSpeakerPortrait)),
+      yesButton(*this, {2640, 3720, 1335, 495}, "Yes", [this] { moveOn(); }),
+      noButton(*this, {3960, 3720, 1455, 495}, "No")
 {
     Menu& game = addMenu("Game");
-    game.addItem("Begin", [this] { moveTo("Surprise"); }, {key::B, shift::Ctrl});
+    game.addItem("Begin", [this] { moveOn(); }, {key::B, shift::Ctrl});
     game.addItem("Exit", [this] { this->program().end(); }, {key::Delete});
-    setFocusOrder({&Picture1, &Command1, &Command2});
+    setFocusOrder({&heroFigure, &yesButton, &noButton});
 }
 
 }  // namespace screens

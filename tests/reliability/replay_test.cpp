@@ -1,0 +1,173 @@
+// Whole games replayed in virtual time, with everything a player can see looked at every
+// millisecond and folded into one digest per game. The digests were recorded once; any change
+// to the code that must not change the game (a rename, a new structure, sound that only
+// listens) must leave every one of them as it was.
+
+#include "fuzzer.h"
+#include "observe.h"
+
+#include "app/flow.h"
+#include "fight/screen.h"
+#include "toolkit/clock.h"
+#include "toolkit/keys.h"
+#include "toolkit/program.h"
+#include "toolkit/pump.h"
+#include "toolkit/testing/input.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using toolkit::Nanoseconds;
+namespace key = toolkit::key;
+namespace input = toolkit::testing;
+
+// Looks at the game from inside whatever pump runs, every millisecond, for as long as it runs.
+class EveryMillisecond {
+public:
+    explicit EveryMillisecond(toolkit::Program& program) : program_(program) { schedule(); }
+    [[nodiscard]] std::uint64_t digest() const { return digest_; }
+
+private:
+    void schedule()
+    {
+        toolkit::EventPump& pump = program_.pump();
+        pump.at(pump.now() + 1ms, [this] {
+            const toolkit::EventPump& pump = program_.pump();
+            digest_ = reliability::mix(digest_, std::to_string(pump.now() / 1ms) + " "
+                                                    + std::to_string(pump.depth()) + " "
+                                                    + reliability::observableState(program_));
+            schedule();
+        });
+    }
+
+    toolkit::Program& program_;
+    std::uint64_t digest_ = reliability::kEmptyDigest;
+};
+
+std::uint64_t digestOfRandomPlay(std::uint32_t seed, bool machineSpeed)
+{
+    reliability::FuzzPlayer player({.seed = seed, .machineSpeed = machineSpeed});
+    const EveryMillisecond observer(player.program());
+    player.play(1500);
+    return observer.digest();
+}
+
+// A match from the fight screen's creation, driven by inputs at virtual times.
+std::uint64_t digestOfMatch(
+    const std::function<void(toolkit::Program&, fight::FightScreen&)>& script, Nanoseconds length)
+{
+    toolkit::VirtualClock clock;
+    toolkit::Program program(clock, [] {});
+    app::defineScreens(program);
+    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+    input::activate(fight);
+    const EveryMillisecond observer(program);
+    script(program, fight);
+    program.pump().runUntil(length);
+    return observer.digest();
+}
+
+void pressAt(toolkit::Program& program, fight::FightScreen& fight, Nanoseconds when,
+             std::int16_t keyCode)
+{
+    program.pump().at(when, [&fight, keyCode] { input::press(fight, keyCode); });
+}
+
+void clickAt(toolkit::Program& program, Nanoseconds when, const toolkit::Control& button)
+{
+    program.pump().at(when, [&button] { input::click(button); });
+}
+
+struct Replay {
+    const char* name;
+    std::function<std::uint64_t()> play;
+    std::uint64_t digest;
+};
+
+TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
+{
+    const std::vector<Replay> replays{
+        {"random play, seed 1", [] { return digestOfRandomPlay(1, false); }, 0xc7d48b56835e960dULL},
+        {"random play, seed 2", [] { return digestOfRandomPlay(2, false); }, 0x40b686e95cd80ee9ULL},
+        {"random play, seed 3", [] { return digestOfRandomPlay(3, false); }, 0x80b501fce49def00ULL},
+        {"machine-speed play, seed 4", [] { return digestOfRandomPlay(4, true); },
+         0xa8bf582277f6201eULL},
+        {"machine-speed play, seed 5", [] { return digestOfRandomPlay(5, true); },
+         0x1dfda5303f670287ULL},
+        {"the opponent wins while the hero blocks",
+         [] {
+             return digestOfMatch(
+                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                     input::click(fight.startButton);
+                     for (const Nanoseconds at : {10000ms, 10500ms, 11000ms}) {
+                         pressAt(program, fight, at, key::B);
+                     }
+                 },
+                 13s);
+         },
+         0x7ad8b379e65bc3caULL},
+        {"the hero wins with Restart and START inside his punch's hit",
+         [] {
+             return digestOfMatch(
+                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                     input::click(fight.startButton);
+                     pressAt(program, fight, 8900ms, key::Space);
+                     clickAt(program, 9125ms, fight.restartButton);
+                     clickAt(program, 9130ms, fight.startButton);
+                     pressAt(program, fight, 10s, key::Z);
+                     clickAt(program, 10500ms, fight.continueButton);
+                 },
+                 11s);
+         },
+         0x77fbfcabe7c45742ULL},
+        {"the hero wins with two fireballs after the hit's last tick",
+         [] {
+             return digestOfMatch(
+                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                     input::click(fight.startButton);
+                     pressAt(program, fight, 8900ms, key::Space);
+                     clickAt(program, 9342ms, fight.restartButton);
+                     clickAt(program, 9343ms, fight.startButton);
+                     pressAt(program, fight, 9343ms, key::N);
+                     pressAt(program, fight, 9344ms, key::N);
+                 },
+                 11s);
+         },
+         0x8ec85ce2242bcb12ULL},
+        {"every key of the fight in turn, with a Restart and START now and then",
+         [] {
+             return digestOfMatch(
+                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                     input::click(fight.startButton);
+                     const std::vector<std::int16_t> keys{key::Left,  key::Space, key::Up,
+                                                          key::Right, key::Down,  key::B,
+                                                          key::V,     key::N,     key::Left};
+                     Nanoseconds at = 500ms;
+                     for (int round = 0; round < 12; ++round) {
+                         for (const std::int16_t code : keys) {
+                             pressAt(program, fight, at, code);
+                             at += 37ms + round * 11ms;
+                         }
+                         clickAt(program, at, fight.restartButton);
+                         clickAt(program, at + 3ms, fight.startButton);
+                     }
+                 },
+                 20s);
+         },
+         0xfc9bb6620929c190ULL},
+    };
+    for (const Replay& replay : replays) {
+        const std::uint64_t digest = replay.play();
+        EXPECT_EQ(digest, replay.digest) << replay.name << ": 0x" << std::hex << digest;
+    }
+}
+
+}  // namespace
