@@ -8,12 +8,27 @@
 #include "screens/title.h"
 #include "toolkit/picture.h"
 #include "toolkit/program.h"
+#include "toolkit/sound.h"
 
 #include <memory>
 
 namespace app {
 
 namespace {
+std::vector<std::string> failing(std::span<const char* const> names,
+                                 bool (*isThere)(const std::string&))
+{
+    std::vector<std::string> missing;
+    for (const char* name : names) {
+        if (!isThere(name)) {
+            missing.emplace_back(name);
+        }
+    }
+    return missing;
+}
+
+bool isPicture(const std::string& name) { return !toolkit::Picture::fromAsset(name).isNull(); }
+
 template <typename ScreenType>
 toolkit::Screens::Factory factory()
 {
@@ -37,13 +52,12 @@ void start(toolkit::Program& program) { program.screens().showFirst(); }
 
 std::vector<std::string> missingPictures(std::span<const char* const> names)
 {
-    std::vector<std::string> missing;
-    for (const char* name : names) {
-        if (toolkit::Picture::fromAsset(name).isNull()) {
-            missing.emplace_back(name);
-        }
-    }
-    return missing;
+    return failing(names, isPicture);
+}
+
+std::vector<std::string> missingSounds(std::span<const char* const> names)
+{
+    return failing(names, toolkit::isSoundAsset);
 }
 
 }  // namespace app

@@ -21,4 +21,8 @@ void start(toolkit::Program& program);
 // decodable.
 [[nodiscard]] std::vector<std::string> missingPictures(std::span<const char* const> names);
 
+// The sound effects among `names` that the game cannot play: missing from its assets, or no WAV
+// file. The mixer decodes them only once the title is up, so that the start never waits for it.
+[[nodiscard]] std::vector<std::string> missingSounds(std::span<const char* const> names);
+
 }  // namespace app

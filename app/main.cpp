@@ -39,6 +39,9 @@ int main(int argc, char** argv)
     if (const auto missing = app::missingPictures(pictures::kAll); !missing.empty()) {
         return cannotStart("a picture of the game is missing: " + missing.front());
     }
+    if (const auto missing = app::missingSounds(sounds::kAll); !missing.empty()) {
+        return cannotStart("a sound of the game is missing: " + missing.front());
+    }
     toolkit::EffectPlayer sound(sounds::kAll, app::muteRequested());
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock);

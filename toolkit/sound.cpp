@@ -59,11 +59,16 @@ void hushAlsa()
 
 // A WAV file starts "RIFF", its length, then "WAVE".
 constexpr int kWaveTagAt = 8;
+constexpr int kWaveHeader = 12;
 
-QByteArray assetBytes(const std::string& name)
+// The first `length` bytes of an asset, or all of it; nothing when it is not there.
+QByteArray assetBytes(const std::string& name, qint64 length = -1)
 {
     QFile file(QString::fromLatin1(kAssetsFolder) + QString::fromStdString(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return length < 0 ? file.readAll() : file.read(length);
 }
 
 void sayThereIsNoSound(const std::string& why)
@@ -219,7 +224,7 @@ private:
 
 bool isSoundAsset(const std::string& name)
 {
-    const QByteArray bytes = assetBytes(name);
+    const QByteArray bytes = assetBytes(name, kWaveHeader);
     return bytes.startsWith("RIFF") && bytes.mid(kWaveTagAt, 4) == "WAVE";
 }
 
