@@ -1,5 +1,7 @@
 #include "app/flow.h"
 
+#include "app/fight_sounds.h"
+#include "assets/sounds.h"
 #include "fight/screen.h"
 #include "screens/briefing.h"
 #include "screens/challenge.h"
@@ -34,6 +36,14 @@ toolkit::Screens::Factory factory()
 {
     return [](toolkit::Program& program) { return std::make_unique<ScreenType>(program); };
 }
+
+// The fight, heard through the program's sound effects.
+std::unique_ptr<toolkit::Screen> createFight(toolkit::Program& program)
+{
+    auto screen = std::make_unique<fight::FightScreen>(program);
+    screen->setEventListener([&program](fight::Event event) { program.playSound(soundOf(event)); });
+    return screen;
+}
 }  // namespace
 
 void defineScreens(toolkit::Program& program)
@@ -43,9 +53,14 @@ void defineScreens(toolkit::Program& program)
         {"selection", factory<screens::SelectionScreen>()},
         {"briefing", factory<screens::BriefingScreen>()},
         {"challenge", factory<screens::ChallengeScreen>()},
-        {"fight", factory<fight::FightScreen>()},
+        {"fight", createFight},
         {"closing", factory<screens::ClosingScreen>()},
     });
+}
+
+void playSoundsThrough(toolkit::Program& program, toolkit::SoundEffects& effects)
+{
+    program.setSoundEffects(effects, sounds::kButtonClick);
 }
 
 void start(toolkit::Program& program) { program.screens().showFirst(); }

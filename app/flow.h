@@ -6,13 +6,17 @@
 
 namespace toolkit {
 class Program;
-}
+class SoundEffects;
+}  // namespace toolkit
 
 namespace app {
 
 // Teaches the program the game's six screens, in the order the player meets them: title,
 // selection, briefing, challenge, fight, closing. Each is created on its first show.
 void defineScreens(toolkit::Program& program);
+
+// Sends the game's sounds to `effects`: every button's click and what the fight does.
+void playSoundsThrough(toolkit::Program& program, toolkit::SoundEffects& effects);
 
 // Starts the game: the title screen, and nothing else.
 void start(toolkit::Program& program);

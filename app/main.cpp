@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     toolkit::EffectPlayer sound(sounds::kAll, app::muteRequested());
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock);
-    program.setSoundEffects(sound, sounds::kButtonClick);
+    app::playSoundsThrough(program, sound);
     toolkit::Gamepad gamepad(program, app::kControllerKeys);
     app::defineScreens(program);
     app::start(program);
