@@ -17,7 +17,8 @@ inline constexpr toolkit::ControllerKeys kControllerKeys{
     .back = toolkit::key::Tab,
 };
 
-// Whether the player asked for silence: SKYLANTERN_MUTE=1 in the environment.
+// Whether the player asked for silence in the environment, SKYLANTERN_MUTE=1, as --mute does on
+// the command line.
 [[nodiscard]] bool muteRequested();
 
 }  // namespace app

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     if (const auto missing = app::missingSounds(sounds::kAll); !missing.empty()) {
         return cannotStart("a sound of the game is missing: " + missing.front());
     }
-    toolkit::EffectPlayer sound(sounds::kAll, app::muteRequested());
+    toolkit::EffectPlayer sound(sounds::kAll, options.mute || app::muteRequested());
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock);
     app::playSoundsThrough(program, sound);
