@@ -1,5 +1,7 @@
 #include "app/flow.h"
 
+#include "app/fight_sounds.h"
+#include "assets/sounds.h"
 #include "fight/screen.h"
 #include "screens/briefing.h"
 #include "screens/challenge.h"
@@ -8,16 +10,39 @@
 #include "screens/title.h"
 #include "toolkit/picture.h"
 #include "toolkit/program.h"
+#include "toolkit/sound.h"
 
 #include <memory>
 
 namespace app {
 
 namespace {
+std::vector<std::string> failing(std::span<const char* const> names,
+                                 bool (*isThere)(const std::string&))
+{
+    std::vector<std::string> missing;
+    for (const char* name : names) {
+        if (!isThere(name)) {
+            missing.emplace_back(name);
+        }
+    }
+    return missing;
+}
+
+bool isPicture(const std::string& name) { return !toolkit::Picture::fromAsset(name).isNull(); }
+
 template <typename ScreenType>
 toolkit::Screens::Factory factory()
 {
     return [](toolkit::Program& program) { return std::make_unique<ScreenType>(program); };
+}
+
+// The fight, heard through the program's sound effects.
+std::unique_ptr<toolkit::Screen> createFight(toolkit::Program& program)
+{
+    auto screen = std::make_unique<fight::FightScreen>(program);
+    screen->setEventListener([&program](fight::Event event) { program.playSound(soundOf(event)); });
+    return screen;
 }
 }  // namespace
 
@@ -28,22 +53,26 @@ void defineScreens(toolkit::Program& program)
         {"selection", factory<screens::SelectionScreen>()},
         {"briefing", factory<screens::BriefingScreen>()},
         {"challenge", factory<screens::ChallengeScreen>()},
-        {"fight", factory<fight::FightScreen>()},
+        {"fight", createFight},
         {"closing", factory<screens::ClosingScreen>()},
     });
+}
+
+void playSoundsThrough(toolkit::Program& program, toolkit::SoundEffects& effects)
+{
+    program.setSoundEffects(effects, sounds::kButtonClick);
 }
 
 void start(toolkit::Program& program) { program.screens().showFirst(); }
 
 std::vector<std::string> missingPictures(std::span<const char* const> names)
 {
-    std::vector<std::string> missing;
-    for (const char* name : names) {
-        if (toolkit::Picture::fromAsset(name).isNull()) {
-            missing.emplace_back(name);
-        }
-    }
-    return missing;
+    return failing(names, isPicture);
+}
+
+std::vector<std::string> missingSounds(std::span<const char* const> names)
+{
+    return failing(names, toolkit::isSoundAsset);
 }
 
 }  // namespace app

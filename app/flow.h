@@ -6,7 +6,8 @@
 
 namespace toolkit {
 class Program;
-}
+class SoundEffects;
+}  // namespace toolkit
 
 namespace app {
 
@@ -14,11 +15,18 @@ namespace app {
 // selection, briefing, challenge, fight, closing. Each is created on its first show.
 void defineScreens(toolkit::Program& program);
 
+// Sends the game's sounds to `effects`: every button's click and what the fight does.
+void playSoundsThrough(toolkit::Program& program, toolkit::SoundEffects& effects);
+
 // Starts the game: the title screen, and nothing else.
 void start(toolkit::Program& program);
 
 // The pictures among `names` that the game cannot show: missing from its assets, or not
 // decodable.
 [[nodiscard]] std::vector<std::string> missingPictures(std::span<const char* const> names);
+
+// The sound effects among `names` that the game cannot play: missing from its assets, or no WAV
+// file. The mixer decodes them only once the title is up, so that the start never waits for it.
+[[nodiscard]] std::vector<std::string> missingSounds(std::span<const char* const> names);
 
 }  // namespace app

@@ -33,6 +33,7 @@ Options readCommandLine(int argc, const char* const* argv)
         "zoom", "N",
         "Show every screen N times larger (1 to 4), on top of the desktop's own scale.",
         [&options](const std::string& n) { return readZoom(n, options.zoom); });
+    commandLine.addSwitch("mute", "Play without sound.", [&options] { options.mute = true; });
     options.exitStatus = commandLine.read(argc, argv);
     return options;
 }

@@ -8,6 +8,8 @@ namespace app {
 struct Options {
     // Every screen shown this many times larger, on top of the desktop's own scale.
     int zoom = 1;
+    // No sound at all: the sound device is never opened.
+    bool mute = false;
     // Set when the game is to end at once with this status: after --help or --version, or
     // after a mistake already reported.
     std::optional<int> exitStatus;

@@ -12,7 +12,11 @@
 // far (VmHWM) is read once its title is up; the process is then ended with SIGTERM and the next
 // run starts.
 //
-// Usage: startup_bench [runs, default 10] [path of the game, default the one built alongside]
+// Given several builds of the game (an older one beside the newest, say), it times them side by
+// side in the same run: they take turns, run by run, so that whatever else the machine does
+// weighs on each alike, and each gets its own figures.
+//
+// Usage: startup_bench [runs, default 10] [path of a game ... , default the one built alongside]
 
 #include <xcb/xcb.h>
 
@@ -269,20 +273,85 @@ double median(std::vector<double> values)
     return n == 0 ? NAN : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
+double largest(const std::vector<double>& values)
+{
+    return values.empty() ? NAN : *std::max_element(values.begin(), values.end());
+}
+
+// Every run of one game, and the picture its title screen settles on.
+struct Timings {
+    std::string game;
+    Rows settled;
+    std::vector<double> mapped;
+    std::vector<double> painted;
+    std::vector<double> peakMegabytes;
+
+    void add(const Run& run)
+    {
+        for (const auto& [figure, values] :
+             {std::pair{run.mappedMs, &mapped}, std::pair{run.paintedMs, &painted},
+              std::pair{run.peakMegabytes, &peakMegabytes}}) {
+            if (!std::isnan(figure)) {
+                values->push_back(figure);
+            }
+        }
+    }
+
+    void print(std::size_t number, int runs) const
+    {
+        std::printf("\ngame %zu: %s\n", number, game.c_str());
+        std::printf("%-10s %10s %10s %10s\n", "", "mapped ms", "painted ms", "peak MB");
+        std::printf("%-10s %10.1f %10.1f %10.1f\n", "median", median(mapped), median(painted),
+                    median(peakMegabytes));
+        std::printf("%-10s %10.1f %10.1f %10.1f\n", "max", largest(mapped), largest(painted),
+                    largest(peakMegabytes));
+        std::printf("%-10s %10zu %10zu of %d\n", "seen", mapped.size(), painted.size(), runs);
+    }
+};
+
+// The first run of a game: it warms the caches and keeps the picture the title settles on.
+// False when that picture is not the title's artwork.
+bool settle(Connection& x, Timings& timings)
+{
+    const Run first = startOnce(x, timings.game, timings.settled);
+    std::printf("%-10s %10.1f %10s %10.1f  (warms the caches, then settles for 2 s)\n", "first",
+                first.mappedMs, "-", first.peakMegabytes);
+    if (timings.settled.empty()) {
+        std::fprintf(stderr, "the title screen never showed\n");
+        return false;
+    }
+    std::vector<std::uint32_t> colours;
+    for (const std::vector<std::uint8_t>& row : timings.settled) {
+        for (std::size_t i = 0; i + 3 < row.size(); i += 4) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, &row[i], sizeof pixel);
+            colours.push_back(pixel);
+        }
+    }
+    std::sort(colours.begin(), colours.end());
+    const auto distinct = std::unique(colours.begin(), colours.end()) - colours.begin();
+    if (distinct < 16) {
+        std::fprintf(stderr, "the settled title screen has only %td colours: not the artwork\n",
+                     distinct);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     int runs = 10;
-    std::string game = SKYLANTERN_GAME_PATH;
+    std::vector<std::string> games{SKYLANTERN_GAME_PATH};
     if (argc > 1) {
         runs = std::atoi(argv[1]);
     }
     if (argc > 2) {
-        game = argv[2];
+        games.assign(argv + 2, argv + argc);
     }
     if (runs <= 0) {
-        std::fprintf(stderr, "usage: %s [runs, default 10] [path of the game]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [runs, default 10] [path of a game ...]\n", argv[0]);
         return 2;
     }
 
@@ -304,50 +373,30 @@ int main(int argc, char** argv)
     xcb_change_window_attributes(x.c, x.root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x.c);
 
-    std::printf("start-up: %s on Xvfb %s, %d runs\n\n", game.c_str(), display.name().c_str(), runs);
-    std::printf("%-10s %10s %10s %10s\n", "run", "mapped ms", "painted ms", "peak MB");
-    Rows settled;
-    const Run first = startOnce(x, game, settled);
-    std::printf("%-10s %10.1f %10s %10.1f  (warms the caches, then settles for 2 s)\n", "first",
-                first.mappedMs, "-", first.peakMegabytes);
-    if (settled.empty()) {
-        std::fprintf(stderr, "the title screen never showed\n");
-        return 1;
-    }
-    std::vector<std::uint32_t> colours;
-    for (const std::vector<std::uint8_t>& row : settled) {
-        for (std::size_t i = 0; i + 3 < row.size(); i += 4) {
-            std::uint32_t pixel = 0;
-            std::memcpy(&pixel, &row[i], sizeof pixel);
-            colours.push_back(pixel);
+    std::printf("start-up on Xvfb %s, %d runs of each game, taking turns\n", display.name().c_str(),
+                runs);
+    std::vector<Timings> timings;
+    for (const std::string& game : games) {
+        std::printf("\n%s\n", game.c_str());
+        timings.push_back({game});
+        if (!settle(x, timings.back())) {
+            return 1;
         }
     }
-    std::sort(colours.begin(), colours.end());
-    const auto distinct = std::unique(colours.begin(), colours.end()) - colours.begin();
-    if (distinct < 16) {
-        std::fprintf(stderr, "the settled title screen has only %td colours: not the artwork\n",
-                     distinct);
-        return 1;
-    }
-    std::vector<double> mapped;
-    std::vector<double> painted;
+    std::printf("\n%-6s %-5s %10s %10s %10s\n", "run", "game", "mapped ms", "painted ms",
+                "peak MB");
     for (int i = 1; i <= runs; ++i) {
-        const Run run = startOnce(x, game, settled);
-        std::printf("%-10d %10.1f %10.1f %10.1f\n", i, run.mappedMs, run.paintedMs,
-                    run.peakMegabytes);
-        std::fflush(stdout);
-        if (!std::isnan(run.mappedMs)) {
-            mapped.push_back(run.mappedMs);
-        }
-        if (!std::isnan(run.paintedMs)) {
-            painted.push_back(run.paintedMs);
+        for (std::size_t g = 0; g < timings.size(); ++g) {
+            const Run run = startOnce(x, timings[g].game, timings[g].settled);
+            std::printf("%-6d %-5zu %10.1f %10.1f %10.1f\n", i, g + 1, run.mappedMs, run.paintedMs,
+                        run.peakMegabytes);
+            std::fflush(stdout);
+            timings[g].add(run);
         }
     }
-    std::printf("\n%-10s %10.1f %10.1f\n", "median", median(mapped), median(painted));
-    std::printf("%-10s %10.1f %10.1f\n", "max",
-                mapped.empty() ? NAN : *std::max_element(mapped.begin(), mapped.end()),
-                painted.empty() ? NAN : *std::max_element(painted.begin(), painted.end()));
-    std::printf("%-10s %10zu %10zu of %d\n", "seen", mapped.size(), painted.size(), runs);
+    for (std::size_t g = 0; g < timings.size(); ++g) {
+        timings[g].print(g + 1, runs);
+    }
     xcb_disconnect(x.c);
     return 0;
 }

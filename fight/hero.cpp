@@ -25,6 +25,7 @@ void FightScreen::playHeroJump()
         return;
     }
     heroJumpBusy.take();
+    report(Event::HeroJump);
     hero.setTop(hero.top() - kJumpHeight);
     play(hero, heroFrames.jump);
     showFrame(hero, heroFrames.idle);
@@ -54,6 +55,7 @@ void FightScreen::playHeroPunch()
         return;
     }
     heroPunchBusy.take();
+    report(Event::HeroPunch);
     moveBy(hero, -kPunchLunge);
     if (opponent.left() > hero.left() - kHeroReach) {
         hitOnOpponentTimer.setEnabled(true);
@@ -73,6 +75,7 @@ void FightScreen::playHeroKick()
         return;
     }
     heroKickBusy.take();
+    report(Event::HeroKick);
     if (opponent.left() > hero.left() - kHeroReach) {
         hitOnOpponentTimer.setEnabled(true);
         opponentKickTimer.setEnabled(true);
@@ -94,6 +97,7 @@ void FightScreen::playHeroBlock()
         return;
     }
     heroBlockBusy.take();
+    report(Event::HeroBlock);
     play(hero, heroFrames.block);
     showFrame(hero, heroFrames.idle);
     heroBlockBusy.release();

@@ -102,6 +102,7 @@ void FightScreen::strikeWithFireball()
         opponentPips[pip].hide();
     }
     hitsOnOpponent = addHits(hitsOnOpponent, kFireballHits);
+    report(Event::Fireball);
 }
 
 }  // namespace fight

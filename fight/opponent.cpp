@@ -52,13 +52,15 @@ void FightScreen::walkOpponent(Twips firstStep, Twips laterSteps)
 
 // The punch hits a hero within reach without playing its frames, and plays them, lunging, at a
 // hero beyond reach, whom it cannot hit. A punch that plays nothing still frees its flag and
-// disarms its timer, so the opponent can always punch again.
+// disarms its timer, so the opponent can always punch again. Every punch is heard as it begins,
+// also the one that lands unseen: the player hears what hit the hero.
 void FightScreen::playOpponentPunch()
 {
     if (opponentPunchBusy.isSet()) {
         return;
     }
     opponentPunchBusy.take();
+    report(Event::OpponentPunch);
     if (opponent.left() + kOpponentReach > hero.left()) {
         hitOnHeroTimer.setEnabled(true);
     }
@@ -76,13 +78,15 @@ void FightScreen::playOpponentPunch()
     opponentWalkTimer.setEnabled(true);
 }
 
-// The kick hits a hero within reach, and plays its frames at one a little farther too.
+// The kick hits a hero within reach, and plays its frames at one a little farther too. Every kick
+// is heard as it begins, as every punch is.
 void FightScreen::playOpponentKick()
 {
     if (opponentKickBusy.isSet()) {
         return;
     }
     opponentKickBusy.take();
+    report(Event::OpponentKick);
     if (opponent.left() + kOpponentReach > hero.left()) {
         hitOnHeroTimer.setEnabled(true);
     }

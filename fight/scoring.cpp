@@ -21,12 +21,14 @@ void FightScreen::playHitOnOpponent()
         return;
     }
     hitOnOpponentBusy.take();
+    report(Event::HitOnOpponent);
     moveBy(hero, kPushBack);
     play(opponent, opponentFrames.hurt);
     showFrame(opponent, opponentFrames.idle);
     hitOnOpponentBusy.release();
     hitOnOpponentTimer.setEnabled(false);
-    decideAfterHit(hitsOnOpponent, opponentPips, {heroWinsBanner, heroPerfect, heroPips});
+    decideAfterHit(hitsOnOpponent, opponentPips,
+                   {heroWinsBanner, heroPerfect, heroPips, Event::HeroWins});
     opponentWalkTimer.setEnabled(false);
 }
 
@@ -42,6 +44,7 @@ void FightScreen::playHitOnHero()
         return;
     }
     hitOnHeroBusy.take();
+    report(Event::HitOnHero);
     if (opponent.left() + kOpponentReach < hero.left()) {
         moveBy(opponent, -kPushBack);
         play(hero, heroFrames.hurt, LastWait::WalkKeeping);
@@ -49,7 +52,8 @@ void FightScreen::playHitOnHero()
     showFrame(hero, heroFrames.idle);
     hitOnHeroBusy.release();
     hitOnHeroTimer.setEnabled(false);
-    decideAfterHit(hitsOnHero, heroPips, {opponentWinsBanner, opponentPerfect, opponentPips});
+    decideAfterHit(hitsOnHero, heroPips,
+                   {opponentWinsBanner, opponentPerfect, opponentPips, Event::OpponentWins});
     opponentWalkTimer.setEnabled(false);
 }
 
@@ -62,6 +66,7 @@ void FightScreen::decideAfterHit(std::int16_t hits, PipRow& loserPips, const Win
     if (hits == kHitsToLose) {
         matchTimer.setEnabled(false);
         winner.banner.show();
+        report(winner.wins);
         if (winner.pips[0].isVisible()) {
             winner.perfect.show();
         }

@@ -139,6 +139,13 @@ void FightScreen::restartMatch()
 
 void FightScreen::leaveForTheClosingScreen() { moveOn(); }
 
+void FightScreen::report(Event event) const
+{
+    if (listener_) {
+        listener_(event);
+    }
+}
+
 void FightScreen::showFrame(ImageBox& fighter, const Picture& frame) { fighter.setPicture(frame); }
 
 void FightScreen::play(ImageBox& fighter, const FrameSequence& frames, LastWait last)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fight/distances.h"
+#include "fight/events.h"
 #include "fight/frames.h"
 #include "fight/pips.h"
 #include "fight/timers.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace fight {
 
@@ -94,6 +96,9 @@ public:
     std::int16_t hitsOnHero = 0;
     std::int16_t heroStep = 0;  // how far an arrow key steps the hero; the opponent steps farther
 
+    // Who hears what the fight does; nobody until this is called.
+    void setEventListener(EventListener listener) { listener_ = std::move(listener); }
+
     // ---- What the player does.
     void startMatch();
     void restartMatch();
@@ -136,8 +141,12 @@ private:
         toolkit::Label& banner;
         toolkit::Label& perfect;
         const PipRow& pips;
+        Event wins;
     };
     void decideAfterHit(std::int16_t hits, PipRow& loserPips, const Winner& winner);
+    void report(Event event) const;
+
+    EventListener listener_;
 };
 
 }  // namespace fight

@@ -1,5 +1,6 @@
 #include "toolkit/controls.h"
 
+#include "toolkit/program.h"
 #include "toolkit/qt/native.h"
 
 #include <QKeyEvent>
@@ -271,6 +272,11 @@ CommandButton::CommandButton(Container& container, TwipRect rect, const std::str
 {
     auto* button = static_cast<QPushButton*>(native().widget.data());
     button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button, &QPushButton::clicked, button, [button] {
+        if (auto* window = dynamic_cast<Screen::Window*>(button->window())) {
+            window->screen.program().playButtonClick();
+        }
+    });
     if (onClick) {
         QObject::connect(button, &QPushButton::clicked, button,
                          [action = std::move(onClick)] { action(); });

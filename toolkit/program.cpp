@@ -1,6 +1,7 @@
 #include "toolkit/program.h"
 
 #include "toolkit/screen.h"
+#include "toolkit/sound.h"
 
 #include <QCoreApplication>
 
@@ -114,6 +115,19 @@ Program::Program(Clock& clock, EndAction endAction, int nestingLimit)
 }
 
 Program::~Program() = default;
+
+void Program::setSoundEffects(SoundEffects& effects, std::string buttonClick)
+{
+    soundEffects_ = &effects;
+    buttonClick_ = std::move(buttonClick);
+}
+
+void Program::playSound(const std::string& effect)
+{
+    if (soundEffects_ != nullptr) {
+        soundEffects_->play(effect);
+    }
+}
 
 void Program::end()
 {

@@ -11,6 +11,7 @@ namespace toolkit {
 
 class Clock;
 class Screen;
+class SoundEffects;
 class Program;
 
 // The game's screens by name, in the order the player meets them. Each is created on its first
@@ -68,6 +69,13 @@ public:
     [[nodiscard]] Screens& screens() { return screens_; }
     [[nodiscard]] const Screens& screens() const { return screens_; }
 
+    // Where the program's sound effects go, and the effect every button click makes; nowhere
+    // and none until this is called.
+    void setSoundEffects(SoundEffects& effects, std::string buttonClick);
+    // Starts a sound effect, the asset of that name, without waiting for it.
+    void playSound(const std::string& effect);
+    void playButtonClick() { playSound(buttonClick_); }
+
     // Ends the program at once: every screen closes and no further event runs.
     void end();
     [[nodiscard]] bool hasEnded() const { return ended_; }
@@ -79,6 +87,8 @@ private:
     EventPump pump_;
     Screens screens_;
     EndAction endAction_;
+    SoundEffects* soundEffects_ = nullptr;
+    std::string buttonClick_;
     bool ended_ = false;
 };
 

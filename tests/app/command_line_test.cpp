@@ -27,19 +27,28 @@ Reading read(std::vector<const char*> arguments)
     return reading;
 }
 
-TEST(CommandLine, zoomTakesAWholeNumberFromOneToFour)
+TEST(CommandLine, zoomTakesAWholeNumberFromOneToFourAndMuteStandsAlone)
 {
     struct Case {
         std::vector<const char*> arguments;
         int zoom;
+        bool mute;
     };
     const Case cases[] = {
-        {{}, 1}, {{"--zoom", "2"}, 2}, {{"--zoom=4"}, 4}, {{"-zoom", "3"}, 3}, {{"--zoom", "1"}, 1},
+        {{}, 1, false},
+        {{"--zoom", "2"}, 2, false},
+        {{"--zoom=4"}, 4, false},
+        {{"-zoom", "3"}, 3, false},
+        {{"--zoom", "1"}, 1, false},
+        {{"--mute"}, 1, true},
+        {{"--zoom", "2", "--mute"}, 2, true},
+        {{"--mute", "--zoom=3"}, 3, true},
     };
     for (const Case& c : cases) {
         const Reading reading = read(c.arguments);
         EXPECT_FALSE(reading.options.exitStatus) << reading.err;
         EXPECT_EQ(reading.options.zoom, c.zoom);
+        EXPECT_EQ(reading.options.mute, c.mute);
         EXPECT_EQ(reading.out + reading.err, "");
     }
 }
@@ -51,6 +60,7 @@ TEST(CommandLine, helpAndVersionPrintAndEndWithStatusZero)
         EXPECT_EQ(reading.options.exitStatus, 0);
         EXPECT_TRUE(reading.out.starts_with("Usage: skylantern [options]\n")) << reading.out;
         EXPECT_NE(reading.out.find("--zoom <N>"), std::string::npos) << reading.out;
+        EXPECT_NE(reading.out.find("--mute"), std::string::npos) << reading.out;
         EXPECT_EQ(reading.err, "");
     }
     for (const char* option : {"--version", "-v"}) {
@@ -65,7 +75,7 @@ TEST(CommandLine, aMistakeIsOneLineOnStderrAndStatusTwo)
     const std::vector<std::vector<const char*>> mistakes = {
         {"--bogus"},      {"--zoom"},    {"--zoom", "0"},      {"--zoom", "5"},
         {"--zoom", "-1"}, {"--zoom=-2"}, {"--zoom", "1.5"},    {"--zoom", "2x"},
-        {"--zoom", ""},   {"stray"},     {"-platform", "xcb"},
+        {"--zoom", ""},   {"stray"},     {"-platform", "xcb"}, {"--mute=yes"},
     };
     for (const auto& arguments : mistakes) {
         const Reading reading = read(arguments);

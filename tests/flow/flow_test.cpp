@@ -1,5 +1,6 @@
 #include "app/flow.h"
 #include "assets/pictures.h"
+#include "assets/sounds.h"
 #include "fight/screen.h"
 #include "screens/briefing.h"
 #include "screens/challenge.h"
@@ -281,6 +282,16 @@ TEST(StartUp, everyPictureOfTheGameIsThereAndAMissingOneIsNamed)
     EXPECT_EQ(app::missingPictures(pictures::kAll), std::vector<std::string>{});
     const std::array<const char*, 2> names{pictures::fight::kHeroIdle, "fight/no_such_frame.bmp"};
     EXPECT_EQ(app::missingPictures(names), std::vector<std::string>{"fight/no_such_frame.bmp"});
+}
+
+// The same for the sound effects: each is there and is a WAV file.
+TEST(StartUp, everySoundOfTheGameIsThereAndAMissingOrStrangeOneIsNamed)
+{
+    EXPECT_EQ(app::missingSounds(sounds::kAll), std::vector<std::string>{});
+    const std::array<const char*, 3> names{sounds::kHeroPunch, pictures::fight::kHeroIdle,
+                                           "sounds/no_such_effect.wav"};
+    EXPECT_EQ(app::missingSounds(names),
+              (std::vector<std::string>{pictures::fight::kHeroIdle, "sounds/no_such_effect.wav"}));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "toolkit/testing/input.h"
 
+#include "toolkit/pump.h"
 #include "toolkit/qt/keymap.h"
 #include "toolkit/qt/native.h"
 
 #include <QAction>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
@@ -49,6 +51,41 @@ bool hasFocus(const Control& control)
 }
 
 void focus(const Control& control) { widgetOf(control)->setFocus(Qt::TabFocusReason); }
+
+struct KeyLog::Watcher final : public QObject {
+    Watcher(QWindow* window, const EventPump& pump) : window(window), pump(pump)
+    {
+        window->installEventFilter(this);
+    }
+    ~Watcher() override { window->removeEventFilter(this); }
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            keys.push_back({pump.now(), detail::virtualKeyCode(key->key()),
+                            event->type() == QEvent::KeyPress, key->isAutoRepeat()});
+        }
+        return false;
+    }
+
+    QWindow* window;
+    const EventPump& pump;
+    std::vector<Key> keys;
+};
+
+KeyLog::KeyLog(Screen& screen, const EventPump& pump)
+    : watcher_(std::make_unique<Watcher>(screen.window().windowHandle(), pump))
+{
+}
+
+KeyLog::~KeyLog() = default;
+
+const std::vector<KeyLog::Key>& KeyLog::keys() const { return watcher_->keys; }
+
+void KeyLog::clear() { watcher_->keys.clear(); }
 
 struct Grab::Image {
     QImage image;

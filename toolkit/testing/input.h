@@ -3,13 +3,17 @@
 // Input and screen grabs for tests. Key presses and clicks take the path real input takes,
 // through the screen's window, so key preview, menu shortcuts and focus all play their part.
 
+#include "toolkit/clock.h"
 #include "toolkit/keys.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace toolkit {
 class Control;
+class EventPump;
 class Screen;
 }  // namespace toolkit
 
@@ -28,6 +32,30 @@ void closeWindow(Screen& screen);
 [[nodiscard]] bool hasFocus(const Control& control);
 // Gives the control the keyboard focus, as Tab does when it comes to it.
 void focus(const Control& control);
+
+// Every key press and release that reaches a screen's window while the log lives, with the time
+// on the pump's clock, seen before the screen's own key handling.
+class KeyLog {
+public:
+    struct Key {
+        Nanoseconds time;
+        std::int16_t keyCode;
+        bool down;
+        bool repeated;
+        bool operator==(const Key&) const = default;
+    };
+
+    KeyLog(Screen& screen, const EventPump& pump);
+    ~KeyLog();
+    KeyLog(const KeyLog&) = delete;
+    KeyLog& operator=(const KeyLog&) = delete;
+    [[nodiscard]] const std::vector<Key>& keys() const;
+    void clear();
+
+private:
+    struct Watcher;
+    std::unique_ptr<Watcher> watcher_;
+};
 
 struct Rgb {
     int red;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "fight/events.h"
+
+namespace app {
+
+// The sound effect the player hears for each event of the fight.
+[[nodiscard]] const char* soundOf(fight::Event event);
+
+}  // namespace app

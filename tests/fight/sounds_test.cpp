@@ -1,0 +1,123 @@
+// What the player hears of a match: the effects the fight asks for, and when, in virtual time,
+// through the game's own wiring into a recording of the requests. Button clicks are heard too.
+
+#include "fight_fixture.h"
+
+#include "assets/sounds.h"
+#include "toolkit/keys.h"
+#include "toolkit/testing/sound.h"
+
+namespace {
+
+namespace key = toolkit::key;
+using Heard = std::vector<toolkit::testing::RecordingSound::Request>;
+
+class FightSounds : public FightTest {
+protected:
+    FightSounds() { app::playSoundsThrough(program, recording); }
+
+    [[nodiscard]] const Heard& heard() const { return recording.requests(); }
+
+    toolkit::testing::RecordingSound recording{program.pump()};
+};
+
+// Each blow as its pass begins, not as its key is pressed; a press during the action's own pass
+// adds nothing, while the opponent's attack it provokes, whose pass has ended, plays and is heard
+// again. The step and the duck are silent; the fireball is heard at once.
+TEST_F(FightSounds, eachActionIsHeardOncePerPassWithTheAttackItProvokes)
+{
+    click(fight.startButton);
+    fight.opponentWalkTimer.setEnabled(false);  // the opponent stays far off
+    pressAt(1000ms, key::Up);
+    pressAt(1100ms, key::Up);  // inside the jump
+    pressAt(2000ms, key::B);
+    pressAt(3000ms, key::V);
+    pressAt(4000ms, key::N);
+    pressAt(5000ms, key::Down);
+    pressAt(6000ms, key::Left);
+    runUntil(8s);
+
+    // The opponent's attacks go first when both fall due together, being earlier in the bank; a
+    // punch out of reach plays its frames, so the hero's pass due with it begins inside its
+    // first frame wait, a millisecond later.
+    EXPECT_EQ(heard(), (Heard{
+                           {0ms, sounds::kButtonClick},
+                           {1022ms, sounds::kOpponentKick},
+                           {1022ms, sounds::kHeroJump},
+                           {1122ms, sounds::kOpponentKick},
+                           {2022ms, sounds::kOpponentPunch},
+                           {2023ms, sounds::kHeroBlock},
+                           {3022ms, sounds::kOpponentPunch},
+                           {3023ms, sounds::kHeroKick},
+                           {4000ms, sounds::kFireball},
+                           {5022ms, sounds::kOpponentPunch},
+                       }));
+}
+
+// The winning trick: the punch at 8.9 s lands, and Restart and START inside the hit pass leave
+// its last ten ticks to count. The pass counts nineteen ticks and is heard once; the two clicks
+// are all that Restart and START add; the banner is heard as it shows.
+TEST_F(FightSounds, aHeroWinIsHeardBlowByBlow)
+{
+    click(fight.startButton);
+    pressAt(8900ms, key::Space);
+    clickAt(9125ms, fight.restartButton);
+    clickAt(9130ms, fight.startButton);
+    runUntil(12s);
+
+    ASSERT_TRUE(fight.heroWinsBanner.isVisible());
+    EXPECT_EQ(heard(), (Heard{
+                           {0ms, sounds::kButtonClick},
+                           {8922ms, sounds::kOpponentKick},
+                           {8923ms, sounds::kHeroPunch},
+                           {8944ms, sounds::kHitOnHero},
+                           {8945ms, sounds::kHitOnOpponent},
+                           {9125ms, sounds::kButtonClick},
+                           {9130ms, sounds::kButtonClick},
+                           {9345ms, sounds::kHeroWins},
+                       }));
+}
+
+// The opponent walks up and punches the still hero twice; then each block provokes more of its
+// punches, which land unseen from close by, each heard with the hit it brings. The tenth hit ends
+// the match in the same millisecond; the punch after it is heard, but no longer counts.
+TEST_F(FightSounds, anOpponentWinIsHeardPunchByPunch)
+{
+    click(fight.startButton);
+    for (toolkit::Nanoseconds at : {10000ms, 10500ms, 11000ms}) {
+        pressAt(at, key::B);
+    }
+    runUntil(12s);
+
+    ASSERT_TRUE(fight.opponentWinsBanner.isVisible());
+    EXPECT_EQ(heard(), (Heard{
+                           {0ms, sounds::kButtonClick},       {9219ms, sounds::kOpponentPunch},
+                           {9241ms, sounds::kHitOnHero},      {9637ms, sounds::kOpponentPunch},
+                           {9659ms, sounds::kHitOnHero},      {10022ms, sounds::kOpponentPunch},
+                           {10022ms, sounds::kHeroBlock},     {10044ms, sounds::kHitOnHero},
+                           {10263ms, sounds::kOpponentPunch}, {10285ms, sounds::kHitOnHero},
+                           {10301ms, sounds::kOpponentPunch}, {10323ms, sounds::kHitOnHero},
+                           {10522ms, sounds::kOpponentPunch}, {10522ms, sounds::kHeroBlock},
+                           {10544ms, sounds::kHitOnHero},     {10763ms, sounds::kOpponentPunch},
+                           {10785ms, sounds::kHitOnHero},     {10801ms, sounds::kOpponentPunch},
+                           {10823ms, sounds::kHitOnHero},     {11022ms, sounds::kOpponentPunch},
+                           {11022ms, sounds::kHeroBlock},     {11044ms, sounds::kHitOnHero},
+                           {11263ms, sounds::kOpponentPunch}, {11285ms, sounds::kHitOnHero},
+                           {11285ms, sounds::kOpponentWins},  {11301ms, sounds::kOpponentPunch},
+                       }));
+}
+
+// A hit pass whose count Restart has reset ends against the reset count: nothing heard but the
+// hit as its pass began, whatever its ticks counted before, and Restart's click.
+TEST_F(FightSounds, aRestartInsideAHitPassAddsNothingButItsClick)
+{
+    startMatchQuietly();
+    fight.hitOnOpponentTimer.setEnabled(true);
+    clickAt(375ms, fight.restartButton);
+    runFor(1s);
+
+    EXPECT_FALSE(fight.heroWinsBanner.isVisible());
+    EXPECT_EQ(heard(), (Heard{{22ms, sounds::kHitOnOpponent}, {375ms, sounds::kButtonClick}}));
+}
+
+}  // namespace

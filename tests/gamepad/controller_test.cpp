@@ -1,0 +1,242 @@
+#include "toolkit/testing/controller.h"
+#include "app/devices.h"
+#include "fight_fixture.h"
+#include "toolkit/gamepad.h"
+#include "toolkit/keys.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace {
+
+namespace key = toolkit::key;
+using Button = toolkit::testing::VirtualController::Button;
+using toolkit::testing::KeyLog;
+using toolkit::testing::VirtualController;
+
+// Shorter than a desktop's, so that a run of repeats is short too.
+constexpr toolkit::KeyRepeat kRepeat{.delay = 300ms, .interval = 40ms};
+// The game looks for a controller every 0.25 s.
+constexpr auto kTimeToFindAController = 300ms;
+// Longer than the 16 ms between two reads of the playing controller, so that a press is seen.
+constexpr auto kHold = 50ms;
+// Longer than the 125 ms between two reads of a controller at rest.
+constexpr auto kLongerThanARestingRead = 150ms;
+
+// A key as the log shows it, without its time.
+struct Stroke {
+    std::int16_t keyCode;
+    bool down;
+    bool operator==(const Stroke&) const = default;
+};
+
+std::vector<Stroke> strokes(const KeyLog& log)
+{
+    std::vector<Stroke> result;
+    for (const KeyLog::Key& key : log.keys()) {
+        result.push_back({key.keyCode, key.down});
+    }
+    return result;
+}
+
+// The fight screen with the game's controller mapping and one controller plugged in before the
+// game first looks.
+class Controller : public FightTest {
+protected:
+    Controller() { runFor(kTimeToFindAController); }
+
+    // Presses and releases a button, from inside whatever pass is playing then.
+    void tap(VirtualController& controller, Button button)
+    {
+        program.pump().at(now(), [&controller, button] { controller.press(button); });
+        program.pump().at(now() + kHold, [&controller, button] { controller.release(button); });
+        runFor(2 * kHold);
+    }
+
+    VirtualController pad;
+    toolkit::Gamepad gamepad{program, app::kControllerKeys, kRepeat};
+    KeyLog log{fight, program.pump()};
+};
+
+TEST_F(Controller, everyButtonAndTheStickPressTheirKeyOnTheFightScreen)
+{
+    struct Row {
+        const char* name;
+        std::optional<Button> button;  // or else the stick, tilted so far
+        double across, down;
+        std::int16_t keyCode;
+    };
+    const std::vector<Row> rows{
+        {"south punches", Button::South, 0, 0, key::Space},
+        {"east kicks", Button::East, 0, 0, key::V},
+        {"west blocks", Button::West, 0, 0, key::B},
+        {"north throws the fireball", Button::North, 0, 0, key::N},
+        {"start presses the focused button", Button::Start, 0, 0, key::Return},
+        {"back moves the focus", Button::Back, 0, 0, key::Tab},
+        {"D-pad up", Button::Up, 0, 0, key::Up},
+        {"D-pad down", Button::Down, 0, 0, key::Down},
+        {"D-pad left", Button::Left, 0, 0, key::Left},
+        {"D-pad right", Button::Right, 0, 0, key::Right},
+        {"stick up", std::nullopt, 0, -1, key::Up},
+        {"stick down", std::nullopt, 0, 1, key::Down},
+        {"stick left", std::nullopt, -1, 0, key::Left},
+        {"stick half way right", std::nullopt, 0.5, 0, key::Right},
+    };
+    for (const Row& row : rows) {
+        log.clear();
+        if (row.button) {
+            pad.press(*row.button);
+        } else {
+            pad.tiltStick(row.across, row.down);
+        }
+        runFor(kHold);
+        if (row.button) {
+            pad.release(*row.button);
+        } else {
+            pad.tiltStick(0, 0);
+        }
+        runFor(kHold);
+        EXPECT_EQ(strokes(log), (std::vector<Stroke>{{row.keyCode, true}, {row.keyCode, false}}))
+            << row.name;
+    }
+}
+
+// Left alone, the controller is read only a few times a second, which must not lose a press; its
+// first touch brings the reads back to every frame. SDL's virtual controller, unlike a real one,
+// queues nothing between two reads, so the first touch here outlasts a resting read.
+TEST_F(Controller, aControllerLeftAloneStillAnswersItsFirstTouch)
+{
+    runFor(10s);
+    pad.press(Button::East);
+    runFor(kLongerThanARestingRead);
+    pad.release(Button::East);
+    runFor(kHold);
+    EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::V, true}, {key::V, false}}));
+    log.clear();
+    tap(pad, Button::East);
+    EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::V, true}, {key::V, false}}));
+}
+
+TEST_F(Controller, aStickTiltedLessThanHalfWayPressesNothing)
+{
+    pad.tiltStick(0.45, -0.45);
+    runFor(kHold);
+    pad.tiltStick(0, 0);
+    runFor(kHold);
+    EXPECT_TRUE(log.keys().empty());
+}
+
+TEST_F(Controller, theFightAnswersTheControllerAsItAnswersTheKeyboard)
+{
+    tap(pad, Button::Back);
+    EXPECT_TRUE(toolkit::testing::hasFocus(fight.startButton)) << "Back moved the focus to START";
+    tap(pad, Button::Start);
+    EXPECT_TRUE(fight.matchTimer.isEnabled()) << "Start pressed START";
+
+    const toolkit::Twips start = hero().left();
+    tap(pad, Button::Left);
+    runFor(1s);
+    EXPECT_EQ(hero().left(), start - 35) << "one step left";
+    tap(pad, Button::North);
+    EXPECT_TRUE(fight.fireball.isVisible());
+    EXPECT_EQ(fight.hitsOnOpponent, 5) << "the fireball took five pips";
+}
+
+TEST_F(Controller, aHeldDirectionRepeatsAtTheKeyRepeatDelayAndRate)
+{
+    pad.press(Button::Right);
+    runFor(500ms);
+    pad.release(Button::Right);
+    runFor(kHold);
+
+    // Down, then from 0.3 s on a repeat every 0.04 s, each an up and a down marked repeated,
+    // until the release. The controller is read every 16 ms, so the release is seen up to that
+    // much earlier or later than half a second after the press.
+    const std::vector<KeyLog::Key>& keys = log.keys();
+    ASSERT_GE(keys.size(), 2U);
+    const toolkit::Nanoseconds pressedAt = keys.front().time;
+    const toolkit::Nanoseconds releasedAt = keys.back().time;
+    EXPECT_LE(std::chrono::abs(releasedAt - pressedAt - 500ms), 16ms);
+    std::vector<KeyLog::Key> expected{{pressedAt, key::Right, true, false}};
+    for (auto repeatAt = pressedAt + 300ms; repeatAt < releasedAt; repeatAt += 40ms) {
+        expected.push_back({repeatAt, key::Right, false, true});
+        expected.push_back({repeatAt, key::Right, true, true});
+    }
+    expected.push_back({releasedAt, key::Right, false, false});
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(Controller, onlyTheArrowPressedLastRepeatsAndButtonsNeverStopIt)
+{
+    pad.press(Button::Left);
+    runFor(100ms);
+    pad.tiltStick(0, 1);  // down
+    runFor(100ms);
+    tap(pad, Button::South);
+    runFor(500ms);
+    log.clear();
+    runFor(200ms);
+    EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::Down, false},
+                                                 {key::Down, true},
+                                                 {key::Down, false},
+                                                 {key::Down, true},
+                                                 {key::Down, false},
+                                                 {key::Down, true},
+                                                 {key::Down, false},
+                                                 {key::Down, true},
+                                                 {key::Down, false},
+                                                 {key::Down, true}}));
+}
+
+TEST_F(Controller, unpluggingMidHoldLetsGoOfEveryKeyAndEndsTheRepeats)
+{
+    pad.press(Button::South);
+    pad.tiltStick(-1, 0);
+    runFor(500ms);
+    pad.unplug();
+    runFor(kTimeToFindAController);
+    const auto sorted = [](std::vector<Stroke> s) {
+        std::sort(s.begin(), s.end(),
+                  [](const Stroke& a, const Stroke& b) { return a.keyCode < b.keyCode; });
+        return s;
+    };
+    const std::vector<Stroke> all = strokes(log);
+    ASSERT_GE(all.size(), 2U);
+    EXPECT_EQ(sorted({all.end() - 2, all.end()}),
+              (std::vector<Stroke>{{key::Space, false}, {key::Left, false}}));
+    const std::size_t count = log.keys().size();
+    runFor(1s);
+    EXPECT_EQ(log.keys().size(), count) << "no repeat after the controller has gone";
+}
+
+TEST_F(Controller, theFirstControllerPlaysAndTheNextTakesOverOnlyOnceItIsGone)
+{
+    runFor(1s);
+    VirtualController second;  // plugged in while the game runs
+    runFor(kTimeToFindAController);
+
+    tap(second, Button::South);
+    EXPECT_TRUE(log.keys().empty()) << "the second does not play while the first is in";
+    tap(pad, Button::East);
+    EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::V, true}, {key::V, false}}));
+
+    log.clear();
+    pad.unplug();
+    runFor(kTimeToFindAController);
+    tap(second, Button::South);
+    EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::Space, true}, {key::Space, false}}));
+}
+
+TEST_F(Controller, aControllerPluggedInAfterTheLastOneWentIsPickedUp)
+{
+    pad.unplug();
+    runFor(1s);
+    VirtualController late;
+    runFor(kTimeToFindAController);
+    tap(late, Button::West);
+    EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::B, true}, {key::B, false}}));
+}
+
+}  // namespace
