@@ -52,16 +52,16 @@ void FightScreen::walkOpponent(Twips firstStep, Twips laterSteps)
 
 // The punch hits a hero within reach without playing its frames, and plays them, lunging, at a
 // hero beyond reach, whom it cannot hit. A punch that plays nothing still frees its flag and
-// disarms its timer, so the opponent can always punch again. Every punch is heard as it begins,
-// also the one that lands unseen: the player hears what hit the hero.
+// disarms its timer, so the opponent can always punch again. A punch is heard when it lands,
+// unseen, or when its frames play; one at exactly its reach does neither and is not heard.
 void FightScreen::playOpponentPunch()
 {
     if (opponentPunchBusy.isSet()) {
         return;
     }
     opponentPunchBusy.take();
-    report(Event::OpponentPunch);
     if (opponent.left() + kOpponentReach > hero.left()) {
+        report(Event::OpponentPunch);
         hitOnHeroTimer.setEnabled(true);
     }
     if (!(opponent.left() + kOpponentReach < hero.left())) {
@@ -69,6 +69,7 @@ void FightScreen::playOpponentPunch()
         opponentPunchTimer.setEnabled(false);
         return;
     }
+    report(Event::OpponentPunch);
     moveBy(opponent, -kOpponentPunchLunge);
     play(opponent, opponentFrames.punch, LastWait::WalkKeeping);
     showFrame(opponent, opponentFrames.idle);
@@ -78,19 +79,19 @@ void FightScreen::playOpponentPunch()
     opponentWalkTimer.setEnabled(true);
 }
 
-// The kick hits a hero within reach, and plays its frames at one a little farther too. Every kick
-// is heard as it begins, as every punch is.
+// The kick hits a hero within reach, and plays its frames, and is heard, at one a little farther
+// too; a kick at a hero farther still shows nothing and is not heard.
 void FightScreen::playOpponentKick()
 {
     if (opponentKickBusy.isSet()) {
         return;
     }
     opponentKickBusy.take();
-    report(Event::OpponentKick);
     if (opponent.left() + kOpponentReach > hero.left()) {
         hitOnHeroTimer.setEnabled(true);
     }
     if (opponent.left() + kOpponentKickShownWithin > hero.left()) {
+        report(Event::OpponentKick);
         play(opponent, opponentFrames.kick, LastWait::WalkKeeping);
     }
     showFrame(opponent, opponentFrames.idle);

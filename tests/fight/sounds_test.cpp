@@ -22,8 +22,8 @@ protected:
 };
 
 // Each blow as its pass begins, not as its key is pressed; a press during the action's own pass
-// adds nothing, while the opponent's attack it provokes, whose pass has ended, plays and is heard
-// again. The step and the duck are silent; the fireball is heard at once.
+// adds nothing. The opponent's kicks at a hero this far away show nothing and are not heard; its
+// punches lunge and are. The step and the duck are silent; the fireball is heard at once.
 TEST_F(FightSounds, eachActionIsHeardOncePerPassWithTheAttackItProvokes)
 {
     click(fight.startButton);
@@ -42,9 +42,7 @@ TEST_F(FightSounds, eachActionIsHeardOncePerPassWithTheAttackItProvokes)
     // first frame wait, a millisecond later.
     EXPECT_EQ(heard(), (Heard{
                            {0ms, sounds::kButtonClick},
-                           {1022ms, sounds::kOpponentKick},
                            {1022ms, sounds::kHeroJump},
-                           {1122ms, sounds::kOpponentKick},
                            {2022ms, sounds::kOpponentPunch},
                            {2023ms, sounds::kHeroBlock},
                            {3022ms, sounds::kOpponentPunch},
@@ -118,6 +116,43 @@ TEST_F(FightSounds, aRestartInsideAHitPassAddsNothingButItsClick)
 
     EXPECT_FALSE(fight.heroWinsBanner.isVisible());
     EXPECT_EQ(heard(), (Heard{{22ms, sounds::kHitOnOpponent}, {375ms, sounds::kButtonClick}}));
+}
+
+// The opponent's blows are heard when the player sees or feels them: a punch that lands unseen or
+// lunges from afar, a kick that plays its frames; a punch at exactly its reach and a kick from
+// farther than its frames show are silent.
+TEST_F(FightSounds, theOpponentsBlowsAreHeardWhenTheyLandOrShow)
+{
+    struct Row {
+        const char* name;
+        toolkit::Timer& attack;
+        toolkit::Twips distance;  // the hero's Left less the opponent's
+        bool heard;
+    };
+    auto& f = fight;
+    const std::vector<Row> rows{
+        {"punch within reach", f.opponentPunchTimer, 1499, true},
+        {"punch at its reach", f.opponentPunchTimer, 1500, false},
+        {"punch from afar", f.opponentPunchTimer, 1501, true},
+        {"kick with its frames", f.opponentKickTimer, 1999, true},
+        {"kick from too far", f.opponentKickTimer, 2000, false},
+    };
+    f.opponentWalkBusy.take();  // no walk starts inside the attacks' waits
+    for (const Row& row : rows) {
+        opponent().setLeft(1000);
+        hero().setLeft(1000 + row.distance);
+        const auto before = heard().size();
+        const auto armedAt = now();
+        row.attack.setEnabled(true);
+        runFor(500ms);
+        const auto sound =
+            &row.attack == &f.opponentPunchTimer ? sounds::kOpponentPunch : sounds::kOpponentKick;
+        const Heard expected = row.heard ? Heard{{armedAt + 22ms, sound}} : Heard{};
+        EXPECT_EQ(Heard(heard().begin() + static_cast<std::ptrdiff_t>(before), heard().end()),
+                  expected)
+            << row.name;
+        disarmAllButTheMatch();
+    }
 }
 
 }  // namespace
