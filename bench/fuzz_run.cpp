@@ -86,50 +86,30 @@ int main(int argc, char** argv)
         return options.events > 0 ? events >= options.events : wallSeconds() >= options.seconds;
     };
 
-    long events = 0;
-    long seeds = 0;
-    long matches = 0;
-    long closings = 0;
-    long ends = 0;
-    long wins = 0;
-    long winAttempts = 0;
-    int deepest = 0;
-    std::vector<double> gameMinutes;  // virtual time each game lasted
-    std::int16_t mostHitsOnOpponent = 0;
-    std::int16_t mostHitsOnHero = 0;
+    reliability::FuzzTotals totals;
     double nextReport = 10;
     constexpr long kChunk = 500;
 
-    for (std::uint32_t seed = options.firstSeed; !enough(events); ++seed) {
+    for (std::uint32_t seed = options.firstSeed; !enough(totals.events); ++seed) {
         reliability::FuzzPlayer player({.seed = seed, .machineSpeed = options.machineSpeed});
         while (!player.over() && player.outcome().events < options.eventsPerSeed
-               && !enough(events + player.outcome().events)) {
+               && !enough(totals.events + player.outcome().events)) {
             long chunk = std::min(kChunk, options.eventsPerSeed - player.outcome().events);
             if (options.events > 0) {
-                chunk = std::min(chunk, options.events - events - player.outcome().events);
+                chunk = std::min(chunk, options.events - totals.events - player.outcome().events);
             }
             player.play(player.outcome().events + chunk);
             if (wallSeconds() >= nextReport) {
-                const long sofar = events + player.outcome().events;
+                const long sofar = totals.events + player.outcome().events;
                 std::printf("%8.0f s  %10ld events  %8.0f events/s  seed %u  deepest %d\n",
                             wallSeconds(), sofar, static_cast<double>(sofar) / wallSeconds(), seed,
-                            std::max(deepest, player.outcome().deepest));
+                            std::max(totals.deepest, player.outcome().deepest));
                 std::fflush(stdout);
                 nextReport += 10;
             }
         }
+        totals.add(player);
         const reliability::FuzzOutcome& run = player.outcome();
-        ++seeds;
-        events += run.events;
-        matches += run.matchesStarted;
-        closings += run.reachedClosing ? 1 : 0;
-        ends += run.ended ? 1 : 0;
-        wins += run.wins;
-        winAttempts += run.winAttempts;
-        deepest = std::max(deepest, run.deepest);
-        gameMinutes.push_back(std::chrono::duration<double>(player.playingTime()).count() / 60);
-        mostHitsOnOpponent = std::max(mostHitsOnOpponent, run.mostHitsOnOpponent);
-        mostHitsOnHero = std::max(mostHitsOnHero, run.mostHitsOnHero);
         if (!run.failure.empty()) {
             std::printf("FAILED: seed %u, after %ld events of it: %s\nThe last events:\n%s", seed,
                         run.events, run.failure.c_str(), player.recentEvents().c_str());
@@ -138,27 +118,25 @@ int main(int argc, char** argv)
     }
 
     const double wall = wallSeconds();
-    double playedMinutes = 0;
-    for (const double minutes : gameMinutes) {
-        playedMinutes += minutes;
-    }
+    std::vector<double> gameMinutes = totals.gameMinutes;
     std::sort(gameMinutes.begin(), gameMinutes.end());
-    std::printf("events           %ld%s\n", events,
+    std::printf("events           %ld%s\n", totals.events,
                 options.machineSpeed ? " at machine speed" : "");
-    std::printf("games            %ld (seeds from %u), at most %ld events each\n", seeds,
+    std::printf("games            %ld (seeds from %u), at most %ld events each\n", totals.games,
                 options.firstSeed, options.eventsPerSeed);
     std::printf("game lengths     %.1f min median, %.1f to %.1f min, virtual time\n",
                 gameMinutes.at(gameMinutes.size() / 2), gameMinutes.front(), gameMinutes.back());
-    std::printf("virtual play     %.1f h\n", playedMinutes / 60);
+    std::printf("virtual play     %.1f h\n", totals.playedMinutes() / 60);
     std::printf("wall time        %.1f s\n", wall);
-    std::printf("events/s         %.0f\n", static_cast<double>(events) / wall);
-    std::printf("deepest nesting  %d\n", deepest);
-    std::printf("matches started  %ld\n", matches);
-    std::printf("hero wins        %ld in %ld attempts at the winning trick\n", wins, winAttempts);
-    std::printf("closing screen   %ld games\n", closings);
-    std::printf("game ended       %ld games (the rest played all their events)\n", ends);
-    std::printf("most hits        %d on the opponent, %d on the hero\n", mostHitsOnOpponent,
-                mostHitsOnHero);
+    std::printf("events/s         %.0f\n", static_cast<double>(totals.events) / wall);
+    std::printf("deepest nesting  %d\n", totals.deepest);
+    std::printf("matches started  %ld\n", totals.matches);
+    std::printf("hero wins        %d in %d attempts at the winning trick\n", totals.wins,
+                totals.winAttempts);
+    std::printf("closing screen   %d games\n", totals.closings);
+    std::printf("game ended       %d games (the rest played all their events)\n", totals.ends);
+    std::printf("most hits        %d on the opponent, %d on the hero\n", totals.mostHitsOnOpponent,
+                totals.mostHitsOnHero);
     std::printf("no broken rule\n");
     return EXIT_SUCCESS;
 }

@@ -36,51 +36,21 @@ long fromEnvironment(const char* name, long fallback)
 
 constexpr long kEventsPerSeed = 3000;
 
-struct Totals {
-    long seeds = 0;
-    long events = 0;
-    long matches = 0;
-    int deepest = 0;
-    double playedSeconds = 0;
-    int fights = 0;
-    int closings = 0;
-    int ends = 0;
-    int winAttempts = 0;
-    int wins = 0;
-    std::int16_t mostHitsOnOpponent = 0;
-    std::int16_t mostHitsOnHero = 0;
-
-    void add(const FuzzPlayer& player)
-    {
-        const FuzzOutcome& run = player.outcome();
-        ++seeds;
-        events += run.events;
-        matches += run.matchesStarted;
-        deepest = std::max(deepest, run.deepest);
-        playedSeconds += std::chrono::duration<double>(player.playingTime()).count();
-        fights += run.reachedFight ? 1 : 0;
-        closings += run.reachedClosing ? 1 : 0;
-        ends += run.ended ? 1 : 0;
-        winAttempts += run.winAttempts;
-        wins += run.wins;
-        mostHitsOnOpponent = std::max(mostHitsOnOpponent, run.mostHitsOnOpponent);
-        mostHitsOnHero = std::max(mostHitsOnHero, run.mostHitsOnHero);
-    }
-    void print() const
-    {
-        std::cout << seeds << " seeds, " << events << " events, " << playedSeconds
-                  << " s of virtual play, " << matches << " matches started, deepest nesting "
-                  << deepest << ", " << fights << " reached the fight, " << wins << " wins in "
-                  << winAttempts << " attempts, " << closings << " reached the closing screen, "
-                  << ends << " ended the game\n";
-    }
-};
+void print(const reliability::FuzzTotals& totals)
+{
+    std::cout << totals.games << " seeds, " << totals.events << " events, "
+              << totals.playedMinutes() * 60 << " s of virtual play, " << totals.matches
+              << " matches started, deepest nesting " << totals.deepest << ", " << totals.fights
+              << " reached the fight, " << totals.wins << " wins in " << totals.winAttempts
+              << " attempts, " << totals.closings << " reached the closing screen, " << totals.ends
+              << " ended the game\n";
+}
 
 // Plays every seed and expects no broken rule.
-Totals playSeeds(long seeds, const FuzzSettings& settings)
+reliability::FuzzTotals playSeeds(long seeds, const FuzzSettings& settings)
 {
     const long eventsPerSeed = fromEnvironment("SKYLANTERN_FUZZ_EVENTS", kEventsPerSeed);
-    Totals totals;
+    reliability::FuzzTotals totals;
     for (long seed = 1; seed <= seeds; ++seed) {
         FuzzSettings seeded = settings;
         seeded.seed = static_cast<std::uint32_t>(seed);
@@ -94,14 +64,14 @@ Totals playSeeds(long seeds, const FuzzSettings& settings)
             << "seed " << seed << " neither found its way to the fight nor ended the game";
         totals.add(player);
     }
-    totals.print();
+    print(totals);
     return totals;
 }
 
 TEST(InputFuzz, randomPlayFromTheTitleScreenKeepsEveryRuleOfTheGame)
 {
     const long seeds = fromEnvironment("SKYLANTERN_FUZZ_SEEDS", SKYLANTERN_FUZZ_DEFAULT_SEEDS);
-    const Totals totals = playSeeds(seeds, {});
+    const reliability::FuzzTotals totals = playSeeds(seeds, {});
     // The player must really play, or the rules above were checked on an idle game.
     if (seeds >= 8) {
         EXPECT_GE(totals.fights, seeds / 2);
@@ -122,7 +92,8 @@ TEST(InputFuzz, machineSpeedPlayReachesTheNestingLimitAndKeepsEveryRule)
     const long seeds =
         std::max(1L, fromEnvironment("SKYLANTERN_FUZZ_SEEDS", SKYLANTERN_FUZZ_DEFAULT_SEEDS) / 5);
     constexpr int kLowLimit = 6;
-    const Totals totals = playSeeds(seeds, {.machineSpeed = true, .nestingLimit = kLowLimit});
+    const reliability::FuzzTotals totals =
+        playSeeds(seeds, {.machineSpeed = true, .nestingLimit = kLowLimit});
     EXPECT_EQ(totals.deepest, kLowLimit);
     EXPECT_GT(totals.matches, seeds);
 }

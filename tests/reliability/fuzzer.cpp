@@ -697,4 +697,33 @@ std::string FuzzPlayer::brokenInvariant() const
     return {};
 }
 
+// ---- Totals
+
+void FuzzTotals::add(const FuzzPlayer& player)
+{
+    const FuzzOutcome& run = player.outcome();
+    ++games;
+    events += run.events;
+    matches += run.matchesStarted;
+    deepest = std::max(deepest, run.deepest);
+    fights += run.reachedFight ? 1 : 0;
+    closings += run.reachedClosing ? 1 : 0;
+    ends += run.ended ? 1 : 0;
+    winAttempts += run.winAttempts;
+    wins += run.wins;
+    mostHitsOnOpponent = std::max(mostHitsOnOpponent, run.mostHitsOnOpponent);
+    mostHitsOnHero = std::max(mostHitsOnHero, run.mostHitsOnHero);
+    gameMinutes.push_back(
+        std::chrono::duration<double, std::ratio<60>>(player.playingTime()).count());
+}
+
+double FuzzTotals::playedMinutes() const
+{
+    double minutes = 0;
+    for (const double game : gameMinutes) {
+        minutes += game;
+    }
+    return minutes;
+}
+
 }  // namespace reliability

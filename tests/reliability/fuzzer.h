@@ -157,6 +157,25 @@ private:
     bool matchWasRunning_ = false;
 };
 
+// What many games of the player add up to.
+struct FuzzTotals {
+    long games = 0;
+    long events = 0;
+    long matches = 0;
+    int deepest = 0;
+    int fights = 0;    // games that reached the fight
+    int closings = 0;  // games that reached the closing screen
+    int ends = 0;      // games the player ended
+    int winAttempts = 0;
+    int wins = 0;
+    std::int16_t mostHitsOnOpponent = 0;
+    std::int16_t mostHitsOnHero = 0;
+    std::vector<double> gameMinutes;  // how long each game lasted, in virtual time
+
+    void add(const FuzzPlayer& player);
+    [[nodiscard]] double playedMinutes() const;
+};
+
 // Key codes by name, for messages.
 [[nodiscard]] std::string keyName(std::int16_t keyCode, std::int16_t shiftState = 0);
 
