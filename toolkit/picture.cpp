@@ -16,7 +16,7 @@ Picture Picture::fromAsset(const std::string& asset)
     picture.data_ = loaded[asset].lock();
     if (picture.data_ == nullptr) {
         auto data = std::make_shared<Data>();
-        data->pixmap = QPixmap(QStringLiteral(":/assets/") + QString::fromStdString(asset));
+        data->pixmap = QPixmap(detail::assetPath(asset));
         if (!data->pixmap.isNull()) {
             picture.data_ = data;
             loaded[asset] = data;

@@ -1,5 +1,6 @@
 #include "toolkit/sound.h"
 
+#include "toolkit/qt/native.h"
 #include "toolkit/sdl/library.h"
 #include "toolkit/sdl/subsystems.h"
 
@@ -31,8 +32,6 @@ constexpr int kOutputChannels = 2;
 constexpr int kFramesPerBuffer = 512;
 // Effects that can sound at once; a request beyond them is dropped.
 constexpr int kVoices = 16;
-// Where the assets lie among the embedded resources.
-const char* const kAssetsFolder = ":/assets/";
 // Opening a device reads the sound system's configuration and may talk to its server: work that
 // would slow the game's start on a busy machine, so it waits until the title screen is up.
 constexpr auto kOpenDeviceAfter = std::chrono::milliseconds(500);
@@ -64,7 +63,7 @@ constexpr int kWaveHeader = 12;
 // The first `length` bytes of an asset, or all of it; nothing when it is not there.
 QByteArray assetBytes(const std::string& name, qint64 length = -1)
 {
-    QFile file(QString::fromLatin1(kAssetsFolder) + QString::fromStdString(name));
+    QFile file(detail::assetPath(name));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }

@@ -1,27 +1,28 @@
 #include "observe.h"
 
+#include "assets/pictures.h"
 #include "fight/screen.h"
 #include "toolkit/picture.h"
 #include "toolkit/program.h"
 #include "toolkit/screen.h"
 
-#include <array>
 #include <initializer_list>
+#include <string_view>
 
 namespace reliability {
 
 namespace {
 
-// A fighter's picture by the name of its asset.
+// A fighter's picture by its asset's file name without folder or extension ("hero_idle"). Only
+// the fight's pictures are looked at: the fight screen holds them, so none is decoded again.
 std::string pictureName(const toolkit::Picture& picture)
 {
-    static const std::array<const char*, 14> kFighterPictures{
-        "hero_idle",   "hero_stand",   "hero_jump",   "hero_duck",   "hero_punch",
-        "hero_block",  "hero_kick",    "hero_hurt",   "korvax_idle", "korvax_step",
-        "korvax_kick", "korvax_punch", "korvax_hurt", "fireball"};
-    for (const char* name : kFighterPictures) {
-        if (picture == toolkit::Picture::fromAsset(std::string("fight/") + name + ".bmp")) {
-            return name;
+    for (const char* asset : pictures::kAll) {
+        if (std::string_view(asset).starts_with("fight/")
+            && picture == toolkit::Picture::fromAsset(asset)) {
+            const std::string name = asset;
+            const auto start = name.find('/') + 1;
+            return name.substr(start, name.rfind('.') - start);
         }
     }
     return "?";

@@ -17,6 +17,11 @@ QPixmap pixmapOf(const std::string& asset)
     return picture.isNull() ? QPixmap() : picture.data()->pixmap;
 }
 
+QString assetPath(const std::string& asset)
+{
+    return QStringLiteral(":/assets/") + QString::fromStdString(asset);
+}
+
 QColor toQColor(const Colour& colour)
 {
     const QPalette palette = QApplication::palette();

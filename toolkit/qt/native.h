@@ -31,6 +31,8 @@ struct Native {
 [[nodiscard]] int toPixels(Twips twips);
 // The picture of an asset, or a null pixmap for no asset.
 [[nodiscard]] QPixmap pixmapOf(const std::string& asset);
+// Where an asset, such as "fight/hero_idle.bmp", lies among the embedded resources.
+[[nodiscard]] QString assetPath(const std::string& asset);
 [[nodiscard]] QColor toQColor(const Colour& colour);
 
 // A plain area with a background colour and an optional picture at its top-left corner.
