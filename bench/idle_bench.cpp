@@ -36,11 +36,10 @@ constexpr int kSettleMilliseconds = 6000;
 
 enum class Case { NoGamepad, Looking, Connected };
 
-// Runs the window system's event loop for a while, as the game does between inputs.
+// Runs the game's top level for a while, as the game does between inputs.
 void runEventLoopFor(toolkit::Program& program, int milliseconds)
 {
-    QTimer::singleShot(milliseconds, [] { QCoreApplication::quit(); });
-    program.run();
+    program.pump().runFor(std::chrono::milliseconds(milliseconds));
 }
 
 // The share of one core the game used in one round.
