@@ -10,6 +10,7 @@ void Clock::pause()
 {
     if (!paused_) {
         pausedAt_ = allowed();
+        pausedPast_ = (wallNow() - anchorWall_) % slowdown_;
         paused_ = true;
     }
 }
@@ -18,7 +19,7 @@ void Clock::resume()
 {
     if (paused_) {
         anchorGame_ = pausedAt_;
-        anchorWall_ = wallNow();
+        anchorWall_ = wallNow() - pausedPast_;
         paused_ = false;
     }
 }

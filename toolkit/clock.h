@@ -67,12 +67,14 @@ private:
     Nanoseconds quantum_;
     Nanoseconds now_{0};
     // The pace: game time `anchorGame_` was allowed at wall time `anchorWall_`, and from there it
-    // runs at 1/slowdown_ of the wall's speed, unless paused at `pausedAt_`.
+    // runs at 1/slowdown_ of the wall's speed, unless paused at `pausedAt_`, where the wall had
+    // come `pausedPast_` short of the next game nanosecond.
     Nanoseconds anchorGame_{0};
     Nanoseconds anchorWall_{0};
     int slowdown_ = 1;
     bool paused_ = false;
     Nanoseconds pausedAt_{0};
+    Nanoseconds pausedPast_{0};
 };
 
 // The game's clock on the system's monotonic clock: wall-clock jumps and midnight do not touch
