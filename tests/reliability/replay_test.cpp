@@ -29,33 +29,10 @@ using toolkit::Nanoseconds;
 namespace key = toolkit::key;
 namespace input = toolkit::testing;
 
-// Looks at the game from inside whatever pump runs, every millisecond, for as long as it runs.
-class EveryMillisecond {
-public:
-    explicit EveryMillisecond(toolkit::Program& program) : program_(program) { schedule(); }
-    [[nodiscard]] std::uint64_t digest() const { return digest_; }
-
-private:
-    void schedule()
-    {
-        toolkit::EventPump& pump = program_.pump();
-        pump.at(pump.now() + 1ms, [this] {
-            const toolkit::EventPump& pump = program_.pump();
-            digest_ = reliability::mix(digest_, std::to_string(pump.now() / 1ms) + " "
-                                                    + std::to_string(pump.depth()) + " "
-                                                    + reliability::observableState(program_));
-            schedule();
-        });
-    }
-
-    toolkit::Program& program_;
-    std::uint64_t digest_ = reliability::kEmptyDigest;
-};
-
 std::uint64_t digestOfRandomPlay(std::uint32_t seed, bool machineSpeed)
 {
     reliability::FuzzPlayer player({.seed = seed, .machineSpeed = machineSpeed});
-    const EveryMillisecond observer(player.program());
+    const reliability::EveryMillisecond observer(player.program());
     player.play(1500);
     return observer.digest();
 }
@@ -70,7 +47,7 @@ std::uint64_t digestOfMatch(const Script& script, Nanoseconds length, toolkit::C
     app::defineScreens(program);
     auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     input::activate(fight);
-    const EveryMillisecond observer(program);
+    const reliability::EveryMillisecond observer(program);
     script(program, fight);
     program.pump().runUntil(length);
     return observer.digest();
