@@ -36,10 +36,12 @@ void Clock::setSlowdown(int slowdown)
     slowdown_ = slowdown;
 }
 
+// Input that comes while paused opens the next millisecond and holds its ticks back: a step
+// plays that millisecond first, as the first of its own.
 void Clock::stepBy(Nanoseconds length)
 {
     if (paused_) {
-        pausedAt_ = std::max(pausedAt_, now_) + length;
+        pausedAt_ = std::max(pausedAt_, now_ - quantum_) + length;
     }
 }
 

@@ -215,7 +215,15 @@ private:
 
     void button(Uint8 which, bool down)
     {
-        const auto [key, repeats] = keyOf(static_cast<SDL_GameControllerButton>(which));
+        auto [key, repeats] = keyOf(static_cast<SDL_GameControllerButton>(which));
+        // Start pressed while Back is held stands for the Guide button, which not every
+        // controller has; its release lets go of whichever key its press held.
+        if (which == SDL_CONTROLLER_BUTTON_START) {
+            if (down) {
+                startPresses_ = holds_.contains(keys_.back) ? keys_.guide : keys_.start;
+            }
+            key = startPresses_;
+        }
         if (key == 0) {
             return;
         }
@@ -241,6 +249,8 @@ private:
                 return {keys_.start, Repeats::No};
             case SDL_CONTROLLER_BUTTON_BACK:
                 return {keys_.back, Repeats::No};
+            case SDL_CONTROLLER_BUTTON_GUIDE:
+                return {keys_.guide, Repeats::No};
             case SDL_CONTROLLER_BUTTON_DPAD_UP:
                 return {key::Up, Repeats::Yes};
             case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
@@ -368,8 +378,9 @@ private:
     SDL_JoystickID playingId_ = -1;
     std::map<std::int16_t, int> holds_;  // how many buttons hold each key down
     std::int16_t repeating_ = 0;
-    int stickX_ = 0;  // -1 left, 1 right
-    int stickY_ = 0;  // -1 up, 1 down
+    std::int16_t startPresses_ = 0;  // the key Start's last press held
+    int stickX_ = 0;                 // -1 left, 1 right
+    int stickY_ = 0;                 // -1 up, 1 down
 };
 
 Gamepad::Gamepad(Program& program, const ControllerKeys& keys, KeyRepeat repeat)

@@ -16,7 +16,8 @@ struct ControllerKeys {
     std::int16_t west;   // X, square
     std::int16_t north;  // Y, triangle
     std::int16_t start;
-    std::int16_t back;  // Back, Select, Share
+    std::int16_t back;   // Back, Select, Share
+    std::int16_t guide;  // the logo button; Back and Start together where there is none
 };
 
 // How a held key repeats: a first repeat after the delay, then one every interval.
