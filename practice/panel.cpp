@@ -105,9 +105,12 @@ void Panel::hide()
     window_.hide();
 }
 
+// Shift, Ctrl and Alt on their own are only part of the key that follows them.
 void Panel::noteKey(std::int16_t keyCode, std::int16_t shiftState)
 {
-    note(keyName(keyCode, shiftState));
+    if (keyCode != key::Shift && keyCode != key::Control && keyCode != key::Alt) {
+        note(keyName(keyCode, shiftState));
+    }
 }
 
 void Panel::hear(fight::Event event)

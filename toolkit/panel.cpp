@@ -28,38 +28,64 @@ struct Panel::Window final : public QWidget {
         setAutoFillBackground(true);
     }
 
-    void showBeside(const QWidget& screen)
+    // From now on the panel stands beside `screen`: it shows once the screen shows, follows it
+    // when it moves or resizes, and goes when it goes.
+    void standBeside(QWidget& screen)
     {
-        const QRect frame = screen.frameGeometry();
-        move(frame.right() + 1 + kGapInPixels, frame.top());
-        show();
+        if (beside_ != &screen) {
+            if (beside_ != nullptr) {
+                beside_->removeEventFilter(this);
+            }
+            beside_ = &screen;
+            screen.installEventFilter(this);
+        }
+        showBeside = true;
+        if (screen.isVisible()) {
+            placeAndShow();
+        }
     }
 
-    void showOnceShown(QWidget& screen)
-    {
-        waitingFor_ = &screen;
-        screen.installEventFilter(this);
-    }
+    bool showBeside = false;  // whether the panel is to show while its screen does
 
 protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
+        showBeside = false;
         hide();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == waitingFor_ && event->type() == QEvent::Show) {
-            waitingFor_->removeEventFilter(this);
-            showBeside(*waitingFor_);
-            waitingFor_ = nullptr;
+        if (watched != beside_) {
+            return false;
+        }
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (showBeside && beside_->isVisible()) {
+                    placeAndShow();
+                }
+                break;
+            case QEvent::Hide:
+                hide();
+                break;
+            default:
+                break;
         }
         return false;
     }
 
 private:
-    QWidget* waitingFor_ = nullptr;
+    void placeAndShow()
+    {
+        const QRect frame = beside_->frameGeometry();
+        move(frame.right() + 1 + kGapInPixels, frame.top());
+        show();
+    }
+
+    QWidget* beside_ = nullptr;
 };
 
 Panel::Panel(const std::string& caption, Twips clientWidth, Twips clientHeight)
@@ -76,19 +102,13 @@ Panel::~Panel()
     inside().widget = nullptr;
 }
 
-// A screen shown for the first time has its size and place only once it shows: the panel then
-// waits for it.
-void Panel::showBeside(const Screen& screen)
-{
-    Screen::Window& beside = screen.window();
-    if (beside.isVisible()) {
-        window_->showBeside(beside);
-    } else {
-        window_->showOnceShown(beside);
-    }
-}
+void Panel::showBeside(const Screen& screen) { window_->standBeside(screen.window()); }
 
-void Panel::hide() { window_->hide(); }
+void Panel::hide()
+{
+    window_->showBeside = false;
+    window_->hide();
+}
 
 bool Panel::isVisible() const { return window_->isVisible(); }
 

@@ -20,7 +20,8 @@ public:
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
 
-    // Shows the panel just right of the screen's window, its top level with the window's.
+    // Shows the panel just right of the screen's window, its top level with the window's, as
+    // soon as the screen shows; it follows the window and goes while the screen is hidden.
     void showBeside(const Screen& screen);
     void hide();
     [[nodiscard]] bool isVisible() const;
