@@ -8,10 +8,13 @@
 // let go, a short gap, the next key, drawn from the arrows, space, B, V and N. Whenever a
 // match ends, Restart and START begin the next one, so the load never lets up.
 //
-// Two cases, each in a process of its own so that each has its own peak memory:
+// Four cases, each in a process of its own so that each has its own peak memory:
 //   sleeping  the game's own monotonic clock: each pump sleeps until input, a tick or the end
 //             of the frame;
-//   spinning  the same clock, except that the pump never sleeps: a busy loop, the baseline.
+//   eighth    the same at 1/8 of full speed, as a player practising slows it;
+//   paused    the match paused right after START, no keys: its clock stands still;
+//   spinning  the same clock as sleeping, except that the pump never sleeps: a busy loop, the
+//             baseline.
 //
 // How late a frame wait ends: the link wraps the game's frame-wait functions (frame_wait_probe)
 // and times each wait on the pump's clock, lateness being its length less 0.1 s. A wait inside
@@ -141,6 +144,11 @@ using Figures = std::map<std::string, double>;
     } else {
         clock = std::make_unique<toolkit::MonotonicClock>();
     }
+    constexpr int kEighth = 8;
+    if (name == "eighth") {
+        clock->setSlowdown(kEighth);
+    }
+    const bool paused = name == "paused";
     toolkit::Program program(*clock, [] {});
     app::defineScreens(program);
     auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
@@ -211,7 +219,7 @@ using Figures = std::map<std::string, double>;
             repaints.count() - start.repaints, usage.ru_nvcsw - start.sleeps, matches,
             bench::peakResidentMegabytes(), os.median, os.p99, os.max, own.median, own.p99,
             own.max);
-        if (bench::probe::seen() == 0) {
+        if (bench::probe::seen() == 0 && !paused) {
             std::printf("no frame wait was seen: the link did not wrap the game's frame waits\n");
         }
         std::fflush(stdout);
@@ -230,8 +238,12 @@ using Figures = std::map<std::string, double>;
         bench::probe::setRecording(true);
         fight.startMatch();  // START
         ++matches;
-        storm.start();
-        restarter.start(200);
+        if (paused) {
+            clock->pause();
+        } else {
+            storm.start();
+            restarter.start(200);
+        }
         QTimer::singleShot(static_cast<int>(seconds * 1000.0), finish);
     });
     program.run();
@@ -295,7 +307,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     std::map<std::string, Figures> results;
-    for (const char* name : {"sleeping", "spinning"}) {
+    for (const char* name : {"sleeping", "eighth", "paused", "spinning"}) {
         Figures f;
         if (!runChild(argv[0], name, seconds, f)) {
             std::fprintf(stderr, "the %s case failed\n", name);
@@ -312,7 +324,7 @@ int main(int argc, char** argv)
         results[name] = f;
     }
     std::printf("\nplain sleeper alongside (os sleep to 100 ms marks, no event loop):\n");
-    for (const char* name : {"sleeping", "spinning"}) {
+    for (const char* name : {"sleeping", "eighth", "paused", "spinning"}) {
         Figures& f = results[name];
         std::printf("  during %-9s late p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", name, f["os_p50"],
                     f["os_p99"], f["os_max"]);
@@ -320,15 +332,18 @@ int main(int argc, char** argv)
     std::printf(
         "\ninnermost waits' lateness less the time the game's thread waited for a core "
         "(the scheduler's run delay during the wait):\n");
-    for (const char* name : {"sleeping", "spinning"}) {
+    for (const char* name : {"sleeping", "eighth", "spinning"}) {
         Figures& f = results[name];
         std::printf("  %-9s p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", name, f["own_p50"],
                     f["own_p99"], f["own_max"]);
     }
     Figures& sleeping = results["sleeping"];
     Figures& spinning = results["spinning"];
-    std::printf("\nCPU spinning / sleeping: %.0fx\n",
-                (spinning["cpu"] / spinning["wall"]) / (sleeping["cpu"] / sleeping["wall"]));
+    const auto share = [](Figures& f) { return f["cpu"] / f["wall"]; };
+    std::printf("\nCPU spinning / sleeping: %.0fx; at 1/8 / full speed: %.2f; paused / full "
+                "speed: %.3f\n",
+                share(spinning) / share(sleeping), share(results["eighth"]) / share(sleeping),
+                share(results["paused"]) / share(sleeping));
     std::printf("nested frame waits last a nested pass: median %.3f s (sleeping)\n",
                 sleeping["nested_p50"]);
     return 0;
