@@ -104,30 +104,53 @@ void EffectMix::takeRequests()
     }
 }
 
-// On a free voice, or else on the voice that has played longest, once it has faded out.
+// On a free voice, or else on the voice that has played longest, once it has faded out; an
+// effect already sounding kCopies times takes over its own oldest copy instead.
 void EffectMix::begin(int effect)
 {
     if (effects_[static_cast<std::size_t>(effect)].empty()) {
         return;
     }
+    const bool enoughCopies = copiesOf(effect) >= kCopies;
+    if (!enoughCopies) {
+        for (Voice& voice : voices_) {
+            if (voice.effect == Voice::kNone) {
+                play(voice, effect);
+                return;
+            }
+        }
+    }
+    // When every candidate is already giving way to a newer effect, the request is dropped: the
+    // mix is changing over to newer effects within a millisecond and a half anyway.
+    if (Voice* oldest = oldestSounding(enoughCopies ? effect : Voice::kNone)) {
+        const std::size_t left =
+            effects_[static_cast<std::size_t>(oldest->effect)].size() - oldest->at;
+        oldest->fadeLeft = static_cast<int>(std::min<std::size_t>(kTakeOverSamples, left));
+        oldest->next = effect;
+    }
+}
+
+// Copies of the effect sounding or about to.
+int EffectMix::copiesOf(int effect) const
+{
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [effect](const Voice& v) {
+        return (v.effect == effect && v.fadeLeft == 0) || v.next == effect;
+    }));
+}
+
+// The voice that has played longest of those not giving way already, playing that effect or,
+// for Voice::kNone, any.
+EffectMix::Voice* EffectMix::oldestSounding(int effect)
+{
     Voice* oldest = nullptr;
     for (Voice& voice : voices_) {
-        if (voice.effect == Voice::kNone) {
-            play(voice, effect);
-            return;
-        }
-        if (voice.fadeLeft == 0 && (oldest == nullptr || voice.started < oldest->started)) {
+        const bool candidate = voice.effect != Voice::kNone && voice.fadeLeft == 0
+                               && (effect == Voice::kNone || voice.effect == effect);
+        if (candidate && (oldest == nullptr || voice.started < oldest->started)) {
             oldest = &voice;
         }
     }
-    if (oldest == nullptr) {
-        // Every voice is already giving way to a newer effect: the newest request goes first.
-        voices_.front().next = effect;
-        return;
-    }
-    const std::size_t left = effects_[static_cast<std::size_t>(oldest->effect)].size() - oldest->at;
-    oldest->fadeLeft = static_cast<int>(std::min<std::size_t>(kTakeOverSamples, left));
-    oldest->next = effect;
+    return oldest;
 }
 
 void EffectMix::play(Voice& voice, int effect)

@@ -48,6 +48,10 @@ public:
     // Effects that sound at once. A request when all are busy takes the voice that has played
     // longest, which fades out over a millisecond and a half before the newer effect starts.
     static constexpr int kVoices = 16;
+    // Copies of one effect that sound at once. A held key that repeats 25 times a second asks
+    // for its effect as often: a further request restarts the oldest copy instead of piling
+    // up a roar of one effect.
+    static constexpr int kCopies = 4;
 
     // Mixes the effects numbered 0 to count - 1, once each has its samples.
     explicit EffectMix(std::size_t count);
@@ -81,6 +85,8 @@ private:
 
     void takeRequests();
     void begin(int effect);
+    [[nodiscard]] int copiesOf(int effect) const;
+    [[nodiscard]] Voice* oldestSounding(int effect);
     void play(Voice& voice, int effect);
     [[nodiscard]] float nextSample(Voice& voice);
     [[nodiscard]] float nextVolume(float target);
