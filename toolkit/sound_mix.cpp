@@ -78,6 +78,14 @@ void EffectMix::mix(std::span<std::int16_t> frames)
 {
     takeRequests();
     const float volume = gainOf(volumePercent_.load(std::memory_order_relaxed));
+    if (std::none_of(voices_.begin(), voices_.end(),
+                     [](const Voice& voice) { return voice.effect != Voice::kNone; })) {
+        // Silence, most of the time: nothing to glide or limit, so the next effect starts afresh.
+        std::fill(frames.begin(), frames.end(), 0);
+        volume_ = volume;
+        limiterGain_ = 1;
+        return;
+    }
     for (std::size_t at = 0; at + kMixChannels <= frames.size(); at += kMixChannels) {
         float sum = 0;
         for (Voice& voice : voices_) {
