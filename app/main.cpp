@@ -49,5 +49,5 @@ int main(int argc, char** argv)
     toolkit::Gamepad gamepad(program, app::kControllerKeys);
     app::defineScreens(program);
     app::start(program);
-    return program.run();
+    program.run();
 }

@@ -7,6 +7,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/window_system.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QString>
@@ -96,12 +97,20 @@ inline Summary summarise(std::vector<double> values)
     return {values.size(), percentile(values, 0.5), percentile(values, 0.99), values.back()};
 }
 
-// The monotonic clock, except that the pump may never sleep on it: it polls for events and
-// comes straight back. A frame wait on it is a busy loop, the baseline for the sleeping one.
+// The game's clock on the monotonic wall, except that the pump never sleeps on it: waiting for
+// the wall, it polls for events until the wall gets there. A frame wait on it is a busy loop,
+// the baseline for the sleeping one.
 class SpinningClock final : public toolkit::Clock {
 public:
-    [[nodiscard]] toolkit::Nanoseconds now() const override { return monotonic_.now(); }
-    [[nodiscard]] bool letsPumpSleep() const override { return false; }
+    SpinningClock() : Clock(std::chrono::milliseconds(1)) {}
+    [[nodiscard]] toolkit::Nanoseconds wallNow() const override { return monotonic_.wallNow(); }
+    [[nodiscard]] bool movesItsOwnWall() const override { return true; }
+    void passWallTimeUntil(toolkit::Nanoseconds wallTime) override
+    {
+        while (wallNow() < wallTime) {
+            QCoreApplication::processEvents();
+        }
+    }
 
 private:
     toolkit::MonotonicClock monotonic_;

@@ -23,10 +23,8 @@
 #include "toolkit/testing/controller.h"
 #include "toolkit/window_system.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -47,11 +45,10 @@ struct Case {
     std::vector<double> percents;  // one a round
 };
 
-// Runs the window system's event loop for a while, as the game does between inputs.
+// Runs the game's top level for a while, as the game does between inputs.
 void runEventLoopFor(toolkit::Program& program, int milliseconds)
 {
-    QTimer::singleShot(milliseconds, [] { QCoreApplication::quit(); });
-    program.run();
+    program.pump().runFor(std::chrono::milliseconds(milliseconds));
 }
 
 // The share of one core the game used in one round.

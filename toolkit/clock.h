@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 namespace toolkit {
 
@@ -8,45 +9,97 @@ namespace toolkit {
 // millisecond are at the same time however long the game has run, so a tie is always a tie.
 using Nanoseconds = std::chrono::nanoseconds;
 
-// The time the game measures its waits with. Never goes backwards.
+// The game's clock: the time every rule of the game is measured in. It moves only when the event
+// pump moves it, a whole quantum (a millisecond) or more at a time, and never further than its
+// pace allows: the time on the wall since the start, divided by the practice slowdown, less the
+// pauses, plus the steps taken while paused. So the same inputs at the same moments on this clock
+// give the same game whether it runs on the real wall or a virtual one, at full speed or slowed,
+// paused or stepped: only when the pump moves the clock changes, never what the rules see.
+//
+// Its pace is exact: the wall is read in integer nanoseconds and a change of speed keeps every
+// nanosecond of it, so a long run at any speed ends on the millisecond a calculation gives.
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Time since an arbitrary start.
-    [[nodiscard]] virtual Nanoseconds now() const = 0;
-    // Called once by every pump. A virtual clock steps its quantum here.
-    virtual void step() {}
-    // Before a pump that has nothing to do until `until`: a virtual clock passes over the
-    // quanta that would come before it, so the pump's own step lands on the first at or after.
-    virtual void skipTowards(Nanoseconds /*until*/) {}
-    // Whether a pump may sleep until input arrives or a timer falls due.
-    [[nodiscard]] virtual bool letsPumpSleep() const = 0;
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
+
+    // Game time since the start, a whole number of quanta.
+    [[nodiscard]] Nanoseconds now() const { return now_; }
+    // The least the pump moves the clock by.
+    [[nodiscard]] Nanoseconds quantum() const { return quantum_; }
+
+    // ---- Practice: the pace at which game time follows the wall.
+
+    // Stops game time where its pace has brought it; the pump then delivers no tick and lets no
+    // wait end until the clock runs again, and handles input at the paused instant.
+    void pause();
+    void resume();
+    [[nodiscard]] bool isPaused() const { return paused_; }
+    // How many times slower than the wall game time runs: 1 is full speed.
+    void setSlowdown(int slowdown);
+    [[nodiscard]] int slowdown() const { return slowdown_; }
+    // While paused: lets game time run `length` further than it has come, as fast as the
+    // machine allows, and stops it there again.
+    void stepBy(Nanoseconds length);
+
+    // ---- The event pump's side.
+
+    // Time on the wall since the start.
+    [[nodiscard]] virtual Nanoseconds wallNow() const = 0;
+    // Whether the clock brings its wall to a time itself when the pump would wait for it (a
+    // virtual wall moves there at once), instead of the pump sleeping until the wall gets there.
+    [[nodiscard]] virtual bool movesItsOwnWall() const = 0;
+    // Brings the wall to `wallTime`, where the clock moves its own wall.
+    virtual void passWallTimeUntil(Nanoseconds /*wallTime*/) {}
+    // The latest game time the pace allows now.
+    [[nodiscard]] Nanoseconds allowed() const;
+    // When on the wall the pace allows `gameTime`; nothing while paused short of it, or when
+    // no wall time would.
+    [[nodiscard]] std::optional<Nanoseconds> wallTimeAllowing(Nanoseconds gameTime) const;
+    // The pump's step: game time moves on to `gameTime`, never back.
+    void moveTo(Nanoseconds gameTime);
+
+protected:
+    explicit Clock(Nanoseconds quantum);
+
+private:
+    Nanoseconds quantum_;
+    Nanoseconds now_{0};
+    // The pace: game time `anchorGame_` was allowed at wall time `anchorWall_`, and from there it
+    // runs at 1/slowdown_ of the wall's speed, unless paused at `pausedAt_`, where the wall had
+    // come `pausedPast_` short of the next game nanosecond.
+    Nanoseconds anchorGame_{0};
+    Nanoseconds anchorWall_{0};
+    int slowdown_ = 1;
+    bool paused_ = false;
+    Nanoseconds pausedAt_{0};
+    Nanoseconds pausedPast_{0};
 };
 
-// Real time from the system's monotonic clock: wall-clock jumps and midnight do not touch it.
+// The game's clock on the system's monotonic clock: wall-clock jumps and midnight do not touch
+// it. Its quantum is a millisecond.
 class MonotonicClock final : public Clock {
 public:
     MonotonicClock();
-    [[nodiscard]] Nanoseconds now() const override;
-    [[nodiscard]] bool letsPumpSleep() const override { return true; }
+    [[nodiscard]] Nanoseconds wallNow() const override;
+    [[nodiscard]] bool movesItsOwnWall() const override { return false; }
 
 private:
     std::chrono::steady_clock::time_point start_;
 };
 
-// Time that passes only when pumped: each pump advances it by a fixed quantum, so a run
-// of the game replays identically and far faster than real time.
+// The game's clock on a wall that moves only when the pump waits for it, at once: a run of the
+// game replays identically every time and far faster than real time.
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(Nanoseconds quantum = std::chrono::milliseconds(1));
-    [[nodiscard]] Nanoseconds now() const override { return now_; }
-    void step() override { now_ += quantum_; }
-    void skipTowards(Nanoseconds until) override;
-    [[nodiscard]] bool letsPumpSleep() const override { return false; }
+    [[nodiscard]] Nanoseconds wallNow() const override { return wall_; }
+    [[nodiscard]] bool movesItsOwnWall() const override { return true; }
+    void passWallTimeUntil(Nanoseconds wallTime) override;
 
 private:
-    Nanoseconds quantum_;
-    Nanoseconds now_{0};
+    Nanoseconds wall_{0};
 };
 
 }  // namespace toolkit

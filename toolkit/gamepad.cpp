@@ -64,11 +64,16 @@ public:
     Controllers(Program& program, const ControllerKeys& keys, KeyRepeat repeat)
         : program_(program),
           keys_(keys),
-          look_(program.pump(), kLookForController, [this] { read(); }),
-          read_(program.pump(), kReadController, [this] { read(); }),
-          readResting_(program.pump(), kReadRestingController, [this] { read(); }),
-          firstRepeat_(program.pump(), repeat.delay, [this] { startRepeating(); }),
-          repeat_(program.pump(), repeat.interval, [this] { repeatHeldArrow(); })
+          look_(
+              program.pump(), kLookForController, [this] { read(); }, TimeBase::Wall),
+          read_(
+              program.pump(), kReadController, [this] { read(); }, TimeBase::Wall),
+          readResting_(
+              program.pump(), kReadRestingController, [this] { read(); }, TimeBase::Wall),
+          firstRepeat_(
+              program.pump(), repeat.delay, [this] { startRepeating(); }, TimeBase::Wall),
+          repeat_(
+              program.pump(), repeat.interval, [this] { repeatHeldArrow(); }, TimeBase::Wall)
     {
         look_.setEnabled(true);
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
@@ -106,16 +111,18 @@ private:
         return true;
     }
 
+    [[nodiscard]] Nanoseconds wallNow() const { return program_.pump().timeOf(TimeBase::Wall); }
+
     void readIfRestingAndDue()
     {
-        if (readResting_.isEnabled() && program_.pump().now() - lastRead_ >= kReadController) {
+        if (readResting_.isEnabled() && wallNow() - lastRead_ >= kReadController) {
             read();
         }
     }
 
     void read()
     {
-        lastRead_ = program_.pump().now();
+        lastRead_ = wallNow();
         if (sdl_ == nullptr && !bringUpSdl()) {
             return;
         }
@@ -179,7 +186,7 @@ private:
     // Since the last touch, the controller is in use.
     void readEveryFrame()
     {
-        lastTouch_ = program_.pump().now();
+        lastTouch_ = wallNow();
         readResting_.setEnabled(false);
         read_.setEnabled(true);
     }
@@ -333,8 +340,8 @@ private:
         send(QEvent::KeyPress, repeating_, true);
     }
 
-    // Queued for the shown screen's window like a key from the window system, so it reaches the
-    // screen in the next pump, before any timer due then.
+    // Queued for the shown screen's window like a key from the window system: the pump handles
+    // it at once, in the millisecond of game time it opens, before any timer due then.
     void send(QEvent::Type type, std::int16_t key, bool repeated)
     {
         const std::vector<std::string> shown = program_.screens().visible();

@@ -80,8 +80,8 @@ public:
     void end();
     [[nodiscard]] bool hasEnded() const { return ended_; }
 
-    // Runs the window system's event loop until the program ends; returns the exit status.
-    int run();
+    // Plays the game until it ends the process.
+    [[noreturn]] void run();
 
 private:
     EventPump pump_;
