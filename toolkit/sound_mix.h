@@ -25,7 +25,7 @@ using EffectSamples = std::vector<std::int16_t>;
 [[nodiscard]] std::vector<EffectSamples> readEffects(std::span<const std::string> names);
 
 // Told on the mixing thread, each time the mix takes in what was asked for, how many requests
-// had been made by then: every one of them now sounds, or was dropped as an unknown effect.
+// had been made by then: each of them has started in the buffer being mixed or before.
 class MixWitness {
 public:
     virtual void tookRequests(std::uint64_t requestsMade) = 0;
