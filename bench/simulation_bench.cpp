@@ -204,7 +204,8 @@ void measure(const char* name, const std::function<Run()>& play, int runs)
     for (int i = 0; i < runs; ++i) {
         last = play();
         speeds.push_back(last.virtualSeconds / last.wallSeconds);
-        microsecondsPerMillisecond.push_back(last.wallSeconds / (last.virtualSeconds * 1000.0) * 1e6);
+        microsecondsPerMillisecond.push_back(last.wallSeconds / (last.virtualSeconds * 1000.0)
+                                             * 1e6);
     }
     const auto [slowest, fastest] = std::minmax_element(speeds.begin(), speeds.end());
     std::printf("%-14s %7.1f %9.0f %7.0f-%-7.0f %9.2f %9.1f %8ld  %s\n", name, last.virtualSeconds,
