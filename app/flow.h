@@ -26,8 +26,8 @@ void playSoundsThrough(toolkit::Program& program, toolkit::SoundEffects& effects
 // Starts the game: the title screen, and nothing else.
 void start(toolkit::Program& program);
 
-// The pictures among `names` that the game cannot show: missing from its assets, or not
-// decodable.
+// The pictures among `names` that the game cannot show: missing from its assets, or in no
+// format it decodes. Only their headers are read: each is decoded when first shown.
 [[nodiscard]] std::vector<std::string> missingPictures(std::span<const char* const> names);
 
 // The sound effects among `names` that the game cannot play: missing from its assets, or no WAV
