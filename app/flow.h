@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/geometry.h"
+
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +12,9 @@ class SoundEffects;
 }  // namespace toolkit
 
 namespace app {
+
+// The longest side of any of the game's screens, in twips: the title screen's width.
+inline constexpr toolkit::Twips kLongestScreenSide = 7290;
 
 // Teaches the program the game's six screens, in the order the player meets them: title,
 // selection, briefing, challenge, fight, closing. Each is created on its first show.

@@ -1,16 +1,19 @@
 #include "toolkit/window_system.h"
 
 #include "toolkit/qt/display.h"
+#include "toolkit/qt/native.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFont>
+#include <QIcon>
 #include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
 
-#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace toolkit {
 
@@ -27,19 +30,32 @@ void dropPlatformChatter(QtMsgType type, const QMessageLogContext& context, cons
     qt_message_output(type, context, message);
 }
 
-}  // namespace
+// The command line Qt reads: the program's own, then the platform to open the windows on, if
+// one was chosen. Qt takes the platform from its -platform option, so that the choice never
+// has to be written into the environment.
+class QtCommandLine {
+public:
+    QtCommandLine(int argc, char** argv, const std::string& platform) : words_(argv, argv + argc)
+    {
+        if (!platform.empty()) {
+            words_.insert(words_.end(), {"-platform", platform});
+        }
+        for (std::string& word : words_) {
+            pointers_.push_back(word.data());
+        }
+        pointers_.push_back(nullptr);
+        count_ = static_cast<int>(words_.size());
+    }
 
-struct WindowSystem::Application {
-    struct ChatterFilter {
-        ChatterFilter() { qInstallMessageHandler(dropPlatformChatter); }
-    };
+    // As main() receives them; Qt takes out the options it reads.
+    int& count() { return count_; }
+    char** words() { return pointers_.data(); }
 
-    Application(int& argc, char** argv) : application(argc, argv) {}
-    ChatterFilter chatterFilter;  // first: Qt's notes come while the application starts
-    QApplication application;
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+    int count_ = 0;
 };
-
-namespace {
 
 // The classic desktop scheme: grey button face, black button text, white 3-D highlight.
 QPalette classicPalette()
@@ -67,11 +83,26 @@ void substituteClassicFonts()
 
 }  // namespace
 
+struct WindowSystem::Application {
+    struct ChatterFilter {
+        ChatterFilter() { qInstallMessageHandler(dropPlatformChatter); }
+    };
+
+    Application(int argc, char** argv, const std::string& platform)
+        : commandLine(argc, argv, platform), application(commandLine.count(), commandLine.words())
+    {
+    }
+    ChatterFilter chatterFilter;  // first: Qt's notes come while the application starts
+    QtCommandLine commandLine;    // Qt reads it as long as the application lives
+    QApplication application;
+};
+
 void WindowSystem::useQuietOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
-WindowSystem::WindowSystem(int& argc, char** argv)
-    : application_(std::make_unique<Application>(argc, argv))
+WindowSystem::WindowSystem(int argc, char** argv, DisplayChoice display)
+    : application_(std::make_unique<Application>(argc, argv, display.platform))
 {
+    display.probeConnection.reset();  // Qt has its own now
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(classicPalette());
@@ -83,33 +114,43 @@ WindowSystem::WindowSystem(int& argc, char** argv)
 
 WindowSystem::~WindowSystem() = default;
 
-std::optional<std::string> WindowSystem::zoomBy(int zoom)
+void WindowSystem::identifyAs(const DesktopEntry& entry)
 {
-    double desktopScale = 1;
-    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) {
-        // Read as Qt reads it: what is no number at all, Qt ignores.
-        bool isNumber = false;
-        const double value = QByteArray(factor).toDouble(&isNumber);
-        if (isNumber && !(std::isfinite(value) && value > 0)) {
-            return std::string("QT_SCALE_FACTOR must be a positive number, not ") + factor;
-        }
-        desktopScale = isNumber ? value : 1;
+    QApplication::setApplicationName(QString::fromStdString(entry.programName));
+    QApplication::setDesktopFileName(QString::fromStdString(entry.id));
+    const QDir folder(detail::assetPath(entry.iconFolder));
+    QIcon icon;
+    for (const QString& size : folder.entryList(QDir::Files)) {
+        icon.addFile(folder.filePath(size));
+    }
+    QApplication::setWindowIcon(icon);
+}
+
+std::optional<std::string> WindowSystem::zoomBy(int zoom, Twips longestScreenSide)
+{
+    const char* desktopFactor = std::getenv("QT_SCALE_FACTOR");
+    const detail::ScreenScale scale = detail::screenScale(
+        desktopFactor != nullptr ? std::optional<std::string>(desktopFactor) : std::nullopt, zoom,
+        detail::toPixels(longestScreenSide));
+    if (scale.problem) {
+        return scale.problem;
     }
     if (zoom != 1) {
-        const QByteArray scale =
-            QByteArray::number(desktopScale * zoom, 'g', QLocale::FloatingPointShortest);
-        setenv("QT_SCALE_FACTOR", scale.constData(), 1);
+        const QByteArray factor =
+            QByteArray::number(scale.factor, 'g', QLocale::FloatingPointShortest);
+        setenv("QT_SCALE_FACTOR", factor.constData(), 1);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> WindowSystem::chooseDisplay()
+DisplayChoice WindowSystem::chooseDisplay()
 {
-    if (auto problem = detail::chooseReachablePlatform()) {
-        return "no display: " + *problem
-               + " (start the game on an X or Wayland desktop, or under Xvfb)";
+    DisplayChoice choice = detail::chooseReachablePlatform(detail::SessionEnvironment::current());
+    if (choice.problem) {
+        choice.problem = "no display: " + *choice.problem
+                         + " (start the game on an X or Wayland desktop, or under Xvfb)";
     }
-    return std::nullopt;
+    return choice;
 }
 
 }  // namespace toolkit
