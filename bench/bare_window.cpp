@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -19,26 +18,25 @@ namespace {
 
 constexpr int kPictureWidth = 400;
 constexpr int kPictureHeight = 300;
-constexpr int kFullCircleDegrees = 360;
 constexpr int kFullChannel = 255;
 
-// Hue across, brightness down: every pixel a colour of its own.
+// Red and blue across, green down: thousands of colours, written a row at a time, as cheaply as
+// a picture can be had.
 QPixmap manyColours()
 {
     QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     for (int y = 0; y < kPictureHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const int green = y * kFullChannel / (kPictureHeight - 1);
         for (int x = 0; x < kPictureWidth; ++x) {
-            picture.setPixelColor(
-                x, y,
-                QColor::fromHsv(x * kFullCircleDegrees / kPictureWidth, kFullChannel,
-                                kFullChannel - y * kFullChannel / kPictureHeight));
+            const int red = x * kFullChannel / (kPictureWidth - 1);
+            row[x] = qRgb(red, green, kFullChannel - red);
         }
     }
     return QPixmap::fromImage(picture);
 }
 
 }  // namespace
-
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
