@@ -29,8 +29,6 @@ std::vector<std::string> failing(std::span<const char* const> names,
     return missing;
 }
 
-bool isPicture(const std::string& name) { return !toolkit::Picture::fromAsset(name).isNull(); }
-
 template <typename ScreenType>
 toolkit::Screens::Factory factory()
 {
@@ -67,7 +65,7 @@ void start(toolkit::Program& program) { program.screens().showFirst(); }
 
 std::vector<std::string> missingPictures(std::span<const char* const> names)
 {
-    return failing(names, isPicture);
+    return failing(names, toolkit::isPictureAsset);
 }
 
 std::vector<std::string> missingSounds(std::span<const char* const> names)

@@ -2,6 +2,7 @@
 
 #include "toolkit/qt/native.h"
 
+#include <QImageReader>
 #include <QString>
 
 #include <map>
@@ -28,5 +29,11 @@ Picture Picture::fromAsset(const std::string& asset)
 int Picture::widthInPixels() const { return data_ ? data_->pixmap.width() : 0; }
 
 int Picture::heightInPixels() const { return data_ ? data_->pixmap.height() : 0; }
+
+bool isPictureAsset(const std::string& asset)
+{
+    QImageReader reader(detail::assetPath(asset));
+    return reader.canRead();
+}
 
 }  // namespace toolkit

@@ -24,4 +24,8 @@ private:
     std::shared_ptr<const Data> data_;
 };
 
+// Whether the asset is there and is a picture in a format the game reads, as its first bytes
+// say. Reads no more: a picture is decoded when a screen first shows it.
+[[nodiscard]] bool isPictureAsset(const std::string& asset);
+
 }  // namespace toolkit
