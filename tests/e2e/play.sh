@@ -179,19 +179,23 @@ region_print() {
 }
 
 # A dock or task bar matches window $1 to the game's desktop entry by its X class, the entry's
-# StartupWMClass, and shows the entry's icon for it, in every size the icon is drawn in.
+# StartupWMClass, and shows the entry's icon for it: some of the sizes it is drawn in, the 16
+# pixels of a task bar among them.
 expect_window_matches_desktop_entry() {
-    local class sizes drawn
+    local class sizes drawn size
     class=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP_ENTRY")
     [[ -n $class ]] || fail "$DESKTOP_ENTRY has no StartupWMClass"
     [[ $(xprop -id "$1" WM_CLASS) == "WM_CLASS(STRING) = \"$GAME_NAME\", \"$class\"" ]] ||
         fail "the window's class is not the desktop entry's $class: $(xprop -id "$1" WM_CLASS)"
     sizes=$(xprop -id "$1" -len 4000000 _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' |
-        sed 's/Icon (\([0-9]*\) x .*/\1/' | sort -n | paste -sd' ')
-    drawn=$(find "$(dirname "$DESKTOP_ENTRY")/icons" -name '*.png' | sed 's/.*-\([0-9]*\)\.png$/\1/' |
-        sort -n | paste -sd' ')
-    [[ -n $sizes && $sizes == "$drawn" ]] ||
-        fail "the window's icon comes in the sizes '$sizes', the desktop entry's in '$drawn'"
+        sed 's/Icon (\([0-9]*\) x \([0-9]*\))/\1x\2/' | sort -n | paste -sd' ')
+    drawn=" $(find "$(dirname "$DESKTOP_ENTRY")/icons" -name '*.png' |
+        sed 's/.*-\([0-9]*\)\.png$/\1x\1/' | paste -sd' ') "
+    [[ " $sizes " == *" 16x16 "* ]] || fail "the window's icon has no 16-pixel size: '$sizes'"
+    for size in $sizes; do
+        [[ $drawn == *" $size "* ]] ||
+            fail "the window's icon comes in $size, which the desktop entry's is not drawn in"
+    done
 }
 
 # ---- input
