@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -40,11 +39,11 @@ int main(int argc, char** argv)
     if (const auto problem = toolkit::WindowSystem::zoomBy(options.zoom, app::kLongestScreenSide)) {
         return cannotStart(*problem);
     }
-    toolkit::DisplayChoice display = toolkit::WindowSystem::chooseDisplay();
+    const toolkit::DisplayChoice display = toolkit::WindowSystem::chooseDisplay();
     if (display.problem) {
         return cannotStart(*display.problem);
     }
-    toolkit::WindowSystem windowSystem(argc, argv, std::move(display));
+    toolkit::WindowSystem windowSystem(argc, argv, display);
     windowSystem.identifyAs(kDesktopEntry);
     if (const auto missing = app::missingPictures(pictures::kAll); !missing.empty()) {
         return cannotStart("a picture of the game is missing: " + missing.front());

@@ -11,13 +11,34 @@
 #include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTimer>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace toolkit {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// A display that takes the connection but never answers (a stopped server) must not hang the
+// start: Qt gets this long to open it.
+constexpr unsigned kDisplayTimeoutSeconds = 4;
+// The windows' icon is given once the title screen is up: Qt decodes it whole, and the player
+// sees it only in the task bar.
+constexpr auto kIconAfter = 250ms;
+
+std::string noDisplay(const std::string& why)
+{
+    return "no display: " + why + " (start the game on an X or Wayland desktop, or under Xvfb)";
+}
 
 // Notes Qt prints on some platforms that say nothing to a player: a window asking for something
 // the platform has no use for, or a session without a runtime directory.
@@ -81,6 +102,108 @@ void substituteClassicFonts()
                                                             QStringLiteral("DejaVu Serif")});
 }
 
+// While Qt opens the display that chooseDisplay() found: a display that does not answer within
+// kDisplayTimeoutSeconds, or one that Qt cannot open, ends the program with one line on stderr
+// and status 1, instead of a hang or Qt's abort with its own lines. Qt's notes meanwhile are held
+// back, and passed on once the display is open. One at a time.
+class DisplayOpening {
+public:
+    explicit DisplayOpening(const DisplayChoice& display) : guarding_(!display.platform.empty())
+    {
+        if (!guarding_) {
+            return;
+        }
+        silence() = line(noDisplay(display.display + " does not answer"));
+        refusal() = line(noDisplay("cannot open " + display.display));
+        struct sigaction onSilence {};
+        onSilence.sa_handler = sayTheDisplayIsSilent;
+        sigaction(SIGALRM, &onSilence, &previousAlarm_);
+        previousHandler_ = qInstallMessageHandler(holdOrRefuse);
+        alarm(kDisplayTimeoutSeconds);
+    }
+    ~DisplayOpening() { opened(); }
+    DisplayOpening(const DisplayOpening&) = delete;
+    DisplayOpening& operator=(const DisplayOpening&) = delete;
+
+    // Qt has the display: lifts the guard and passes on what Qt said meanwhile.
+    void opened()
+    {
+        if (!guarding_) {
+            return;
+        }
+        guarding_ = false;
+        alarm(0);
+        sigaction(SIGALRM, &previousAlarm_, nullptr);
+        qInstallMessageHandler(previousHandler_);
+        const std::scoped_lock lock(heldMutex());
+        for (const HeldMessage& held : heldMessages()) {
+            const QMessageLogContext context(held.file, held.line, held.function, held.category);
+            qt_message_output(held.type, context, held.message);
+        }
+        heldMessages().clear();
+    }
+
+private:
+    struct HeldMessage {
+        QtMsgType type;
+        const char* file;  // the context's texts are Qt's own literals
+        int line;
+        const char* function;
+        const char* category;
+        QString message;
+    };
+
+    static std::string line(const std::string& problem)
+    {
+        return std::string(program_invocation_short_name) + ": " + problem + "\n";
+    }
+
+    // Written before the guard is up, only read after: the signal handler reads them.
+    static std::string& silence()
+    {
+        static std::string text;
+        return text;
+    }
+    static std::string& refusal()
+    {
+        static std::string text;
+        return text;
+    }
+    static std::mutex& heldMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<HeldMessage>& heldMessages()
+    {
+        static std::vector<HeldMessage> messages;
+        return messages;
+    }
+
+    [[noreturn]] static void endWith(const std::string& text)
+    {
+        std::ignore = write(STDERR_FILENO, text.data(), text.size());
+        _exit(EXIT_FAILURE);
+    }
+
+    static void sayTheDisplayIsSilent(int /*signal*/) { endWith(silence()); }
+
+    static void holdOrRefuse(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message)
+    {
+        if (type == QtFatalMsg) {
+            endWith(refusal());
+        }
+        const std::scoped_lock lock(heldMutex());
+        heldMessages().push_back(
+            {type, context.file, context.line, context.function, context.category, message});
+    }
+
+    bool guarding_;
+    struct sigaction previousAlarm_ {};
+    QtMessageHandler previousHandler_ = nullptr;
+};
+
 }  // namespace
 
 struct WindowSystem::Application {
@@ -88,21 +211,24 @@ struct WindowSystem::Application {
         ChatterFilter() { qInstallMessageHandler(dropPlatformChatter); }
     };
 
-    Application(int argc, char** argv, const std::string& platform)
-        : commandLine(argc, argv, platform), application(commandLine.count(), commandLine.words())
+    Application(int argc, char** argv, const DisplayChoice& display)
+        : commandLine(argc, argv, display.platform),
+          opening(display),
+          application(commandLine.count(), commandLine.words())
     {
+        opening.opened();
     }
     ChatterFilter chatterFilter;  // first: Qt's notes come while the application starts
     QtCommandLine commandLine;    // Qt reads it as long as the application lives
+    DisplayOpening opening;
     QApplication application;
 };
 
 void WindowSystem::useQuietOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
-WindowSystem::WindowSystem(int argc, char** argv, DisplayChoice display)
-    : application_(std::make_unique<Application>(argc, argv, display.platform))
+WindowSystem::WindowSystem(int argc, char** argv, const DisplayChoice& display)
+    : application_(std::make_unique<Application>(argc, argv, display))
 {
-    display.probeConnection.reset();  // Qt has its own now
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(classicPalette());
@@ -118,12 +244,13 @@ void WindowSystem::identifyAs(const DesktopEntry& entry)
 {
     QApplication::setApplicationName(QString::fromStdString(entry.programName));
     QApplication::setDesktopFileName(QString::fromStdString(entry.id));
-    const QDir folder(detail::assetPath(entry.iconFolder));
-    QIcon icon;
-    for (const QString& size : folder.entryList(QDir::Files)) {
-        icon.addFile(folder.filePath(size));
-    }
-    QApplication::setWindowIcon(icon);
+    QTimer::singleShot(kIconAfter, qApp, [folder = QDir(detail::assetPath(entry.iconFolder))] {
+        QIcon icon;
+        for (const QString& size : folder.entryList(QDir::Files)) {
+            icon.addFile(folder.filePath(size));
+        }
+        QApplication::setWindowIcon(icon);
+    });
 }
 
 std::optional<std::string> WindowSystem::zoomBy(int zoom, Twips longestScreenSide)
@@ -147,8 +274,7 @@ DisplayChoice WindowSystem::chooseDisplay()
 {
     DisplayChoice choice = detail::chooseReachablePlatform(detail::SessionEnvironment::current());
     if (choice.problem) {
-        choice.problem = "no display: " + *choice.problem
-                         + " (start the game on an X or Wayland desktop, or under Xvfb)";
+        choice.problem = noDisplay(*choice.problem);
     }
     return choice;
 }

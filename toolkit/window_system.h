@@ -14,11 +14,10 @@ struct DisplayChoice {
     // Qt's name for the window system, with any arguments it was given ("xcb", "wayland",
     // "xcb:dpi=96"); empty when there is none.
     std::string platform;
+    // The display it opens the windows on, as a player reads it: "the X display :0".
+    std::string display;
     // Why no window can be opened, in one line.
     std::optional<std::string> problem;
-    // The check's own connection to the display, held open until Qt has its own: an X server
-    // that loses its last client resets itself, and refuses connections while it does.
-    std::shared_ptr<void> probeConnection;
 };
 
 // How the desktop knows the game, so that its menus, docks and task bars match the running game
@@ -37,9 +36,11 @@ struct DesktopEntry {
 // faces. Exactly one exists while any screen does.
 class WindowSystem {
 public:
-    // Opens the windows on the display chooseDisplay() found, whatever the environment says;
-    // with none, where the environment says (the tests' offscreen platform).
-    WindowSystem(int argc, char** argv, DisplayChoice display = {});
+    // Opens the windows on the display chooseDisplay() found, whatever the environment says: a
+    // display that does not answer within a few seconds (a stopped server), or one that Qt
+    // cannot open, ends the program then with one line and status 1. With no display chosen,
+    // opens them where the environment says (the tests' offscreen platform).
+    WindowSystem(int argc, char** argv, const DisplayChoice& display = {});
     ~WindowSystem();
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
@@ -50,7 +51,7 @@ public:
     static void useQuietOffscreenPlatform();
 
     // Before the first window opens: names the program and its desktop entry, and gives every
-    // window the entry's icon.
+    // window the entry's icon once the first screen is up.
     void identifyAs(const DesktopEntry& entry);
 
     // Before the window system starts and before chooseDisplay(): shows every screen `zoom`
@@ -62,10 +63,9 @@ public:
 
     // Before the window system starts: picks the desktop Qt would open its windows on (Wayland
     // in a Wayland session when Qt's Wayland plugin is installed, X otherwise, or whatever
-    // QT_QPA_PLATFORM lists, in its order) among those whose display answers. Only X and
-    // Wayland are desktops the game opens its windows on; any other platform is refused. A
-    // display that takes the connection but never answers (a stopped server) is refused after
-    // a few seconds, and nothing further is tried.
+    // QT_QPA_PLATFORM lists, in its order): the first whose plugin is installed and whose
+    // display is there to connect to. Only X and Wayland are desktops the game opens its
+    // windows on; any other platform is refused.
     static DisplayChoice chooseDisplay();
 
 private:

@@ -484,7 +484,7 @@ no_display() {
     step "DISPLAY empty"
     expect_refusal 1 "no display: DISPLAY is not set" DISPLAY= --
     step "DISPLAY :$unused, where no server is"
-    expect_refusal 1 "no display: cannot connect to the X display :$unused" DISPLAY=":$unused" --
+    expect_refusal 1 "no display: cannot open the X display :$unused" DISPLAY=":$unused" --
 
     # However QT_QPA_PLATFORM asks for a window system that is not there, the answer is one line,
     # never Qt's abort.

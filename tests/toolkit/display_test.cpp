@@ -1,7 +1,10 @@
 #include "toolkit/qt/display.h"
+#include "silent_server.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -92,6 +95,33 @@ TEST(PlatformChoice, anotherPlatformIsRefusedNamingTheDesktopsTheGameServes)
               "the game opens its windows on X (xcb) and Wayland (wayland, wayland-egl) only, not "
               "on 'vnc'; the game opens its windows on X (xcb) and Wayland (wayland, "
               "wayland-egl) only, not on 'offscreen'");
+}
+
+// Qt is sent to a Wayland display only where a compositor takes connections on its socket;
+// elsewhere X is next, where Qt would go next.
+TEST(PlatformChoice, waylandIsChosenOnlyWhereACompositorTakesConnections)
+{
+    const std::filesystem::path socket = std::filesystem::temp_directory_path()
+                                         / ("skylantern-display-test-" + std::to_string(getpid()));
+    const std::string name = socket.string();
+    SessionEnvironment environment{.waylandDisplay = name};
+
+    toolkit::DisplayChoice choice = chooseReachablePlatform(environment);
+    EXPECT_EQ(choice.problem,
+              "cannot connect to the Wayland display " + name + "; DISPLAY is not set");
+
+    environment.display = ":0";
+    choice = chooseReachablePlatform(environment);
+    EXPECT_EQ(choice.platform, "xcb");
+    EXPECT_EQ(choice.display, "the X display :0");
+
+    const testing_display::SilentServer compositor(name);
+    ASSERT_TRUE(compositor.isListening());
+    choice = chooseReachablePlatform(environment);
+    EXPECT_EQ(choice.platform, "wayland");
+    EXPECT_EQ(choice.display, "the Wayland display " + name);
+    EXPECT_EQ(choice.problem, std::nullopt);
+    std::filesystem::remove(socket);
 }
 
 // A scale factor is taken when every screen, whose longest side is 486 pixels, fits the largest

@@ -1,7 +1,9 @@
-// The game's start-up path under ThreadSanitizer: the display check with its probe threads, then
-// the window system on the display it chose. Each test runs in a process of its own, as the game
-// does; the answering display is an X server that the test command starts.
+// The game's start-up path under ThreadSanitizer: the display check, then the window system on
+// the display it chose, guarded while Qt opens it. Each test runs in a process of its own, as the
+// game does; the answering display is an X server that the test command starts, the others are
+// sockets that take connections and never answer, or no server at all.
 
+#include "silent_server.h"
 #include "toolkit/qt/display.h"
 #include "toolkit/window_system.h"
 
@@ -11,90 +13,76 @@
 #include <QMainWindow>
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-// A display server that takes every connection and never answers, as a stopped one does: a
-// socket that listens, with nobody reading it.
-class SilentServer {
-public:
-    // `address` is a socket path; one that begins with '@' lies in the abstract namespace.
-    explicit SilentServer(const std::string& address)
-        : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0))
-    {
-        sockaddr_un where{};
-        where.sun_family = AF_UNIX;
-        std::memcpy(where.sun_path, address.data(), address.size());
-        if (address.starts_with('@')) {
-            where.sun_path[0] = '\0';
-        }
-        const auto length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + address.size());
-        listening_ = bind(socket_, reinterpret_cast<sockaddr*>(&where), length) == 0
-                     && listen(socket_, 4) == 0;
+using testing_display::SilentServer;
+
+// X display numbers that nothing else uses: one for a silent X server in the abstract namespace,
+// one with no server at all.
+constexpr int kSilentXDisplay = 4321;
+constexpr int kMissingXDisplay = 4322;
+
+// Starts the window system on the display the environment names, as the game does.
+void startWindowSystem()
+{
+    char program[] = "startup_tsan_test";
+    char* argv[] = {program, nullptr};
+    const toolkit::DisplayChoice choice = toolkit::WindowSystem::chooseDisplay();
+    if (choice.problem) {
+        std::fprintf(stderr, "%s\n", choice.problem->c_str());
+        std::_Exit(EXIT_FAILURE);
     }
-    ~SilentServer() { close(socket_); }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
+    const toolkit::WindowSystem windowSystem(1, argv, choice);
+}
 
-    [[nodiscard]] bool isListening() const { return listening_; }
+// One line on stderr, which says `problem`, and status 1.
+std::string refusal(const std::string& problem)
+{
+    return "^startup_tsan_test: no display: " + problem + " \\(start the game on [^\n]*\\)\n$";
+}
 
-    // Whether anyone has connected so far.
-    [[nodiscard]] bool wasCalled() const
-    {
-        const int caller = accept(socket_, nullptr, nullptr);
-        if (caller < 0) {
-            return false;
-        }
-        close(caller);
-        return true;
-    }
-
-private:
-    int socket_;
-    bool listening_ = false;
-};
-
-// An X display number that nothing else uses, for a silent X server in the abstract namespace.
-constexpr int kUnusedXDisplay = 4321;
-
-TEST(StartUp, aSilentDisplayIsRefusedAfterItsTimeLimitAndNothingElseIsTried)
+// A compositor that takes the connection and never answers is refused after the time limit,
+// with X, which Qt would try next, never called.
+TEST(StartUp, aSilentDisplayEndsTheStartAfterItsTimeLimitInOneLine)
 {
     const std::filesystem::path runtime =
         std::filesystem::temp_directory_path() / ("skylantern-tsan-" + std::to_string(getpid()));
     std::filesystem::create_directory(runtime);
-    const std::string waylandDisplay = (runtime / "silent-wayland").string();
-    const SilentServer compositor(waylandDisplay);
-    const SilentServer xServer("@/tmp/.X11-unix/X" + std::to_string(kUnusedXDisplay));
+    const SilentServer compositor((runtime / "wayland-silent").string());
+    const SilentServer xServer("@/tmp/.X11-unix/X" + std::to_string(kSilentXDisplay));
     ASSERT_TRUE(compositor.isListening());
     ASSERT_TRUE(xServer.isListening());
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("WAYLAND_DISPLAY", "wayland-silent", 1);
+    setenv("DISPLAY", (":" + std::to_string(kSilentXDisplay)).c_str(), 1);
+    unsetenv("QT_QPA_PLATFORM");
 
-    const toolkit::detail::SessionEnvironment environment{
-        .platform = "wayland;xcb",
-        .display = ":" + std::to_string(kUnusedXDisplay),
-        .waylandDisplay = waylandDisplay,
-        .runtimeDirectory = runtime.string(),
-    };
     const auto start = std::chrono::steady_clock::now();
-    const toolkit::DisplayChoice choice = toolkit::detail::chooseReachablePlatform(environment);
-    const auto waited = std::chrono::steady_clock::now() - start;
-
-    EXPECT_EQ(choice.problem, "the Wayland display " + waylandDisplay + " does not answer");
-    EXPECT_TRUE(choice.platform.empty());
-    EXPECT_GE(waited, std::chrono::seconds(3)) << "refused before its time limit";
-    EXPECT_TRUE(compositor.wasCalled());
-    EXPECT_FALSE(xServer.wasCalled()) << "went on to X beside a blocked probe";
+    EXPECT_EXIT(startWindowSystem(), testing::ExitedWithCode(EXIT_FAILURE),
+                refusal("the Wayland display wayland-silent does not answer"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(3))
+        << "refused before its time limit";
+    EXPECT_FALSE(xServer.wasCalled()) << "went on to X";
     std::filesystem::remove_all(runtime);
+}
+
+// An X display that refuses the connection: one line instead of Qt's abort.
+TEST(StartUp, aDisplayThatQtCannotOpenEndsTheStartInOneLine)
+{
+    setenv("DISPLAY", (":" + std::to_string(kMissingXDisplay)).c_str(), 1);
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_SESSION_TYPE");
+    EXPECT_EXIT(startWindowSystem(), testing::ExitedWithCode(EXIT_FAILURE),
+                refusal("cannot open the X display :" + std::to_string(kMissingXDisplay)));
 }
 
 TEST(StartUp, theWindowSystemStartsOnTheDisplayTheCheckChose)
@@ -104,12 +92,12 @@ TEST(StartUp, theWindowSystemStartsOnTheDisplayTheCheckChose)
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("XDG_SESSION_TYPE");
 
-    toolkit::DisplayChoice choice = toolkit::WindowSystem::chooseDisplay();
+    const toolkit::DisplayChoice choice = toolkit::WindowSystem::chooseDisplay();
     ASSERT_EQ(choice.problem, std::nullopt);
     EXPECT_EQ(choice.platform, "xcb");
     char program[] = "startup_tsan_test";
     char* argv[] = {program, nullptr};
-    const toolkit::WindowSystem windowSystem(1, argv, std::move(choice));
+    const toolkit::WindowSystem windowSystem(1, argv, choice);
     EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     EXPECT_EQ(std::getenv("QT_QPA_PLATFORM"), nullptr) << "the choice went through the environment";
 

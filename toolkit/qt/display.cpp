@@ -6,19 +6,15 @@
 #include <QString>
 #include <QStringList>
 
-#include <wayland-client.h>
-#include <xcb/xcb.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <future>
-#include <memory>
 #include <string_view>
-#include <thread>
 
 namespace toolkit::detail {
 
@@ -26,8 +22,8 @@ namespace {
 
 // Qt's own last resort on Debian, the platform it tries when nothing else is asked for.
 const std::string kDefaultPlatform = "xcb";
-// A server that takes the connection but never answers (a stopped one) must not hang the start.
-constexpr std::chrono::seconds kDisplayTimeout{4};
+// The Wayland display the Wayland client library connects to when none is named.
+const std::string kDefaultWaylandDisplay = "wayland-0";
 // The scale factors a refusal names are rounded to hundredths.
 constexpr double kHundredths = 100;
 
@@ -77,97 +73,91 @@ bool isInstalled(const ServedPlatform& platform, const SessionEnvironment& envir
     });
 }
 
-// What a probe of a display found.
-struct Probe {
-    // Why the display cannot be used.
-    std::optional<std::string> problem;
-    // It took the connection and never answered: its probe is still waiting on it.
-    bool silent = false;
-    // The probe's own connection, held open until Qt has its own.
-    std::shared_ptr<void> connection;
-};
-
-// Runs a probe of a display on a thread of its own and waits for its answer no longer than
-// kDisplayTimeout. A display that takes the connection but never answers (a stopped server)
-// leaves the probe blocked: it is left behind then, and `silence` is the answer, on which the
-// game gives up at once, so that nothing else of the game ever runs beside a blocked probe.
-Probe probeWithin(std::function<Probe()> probe, const std::string& silence)
-{
-    std::packaged_task<Probe()> task(std::move(probe));
-    auto answer = task.get_future();
-    std::thread thread(std::move(task));
-    if (answer.wait_for(kDisplayTimeout) == std::future_status::timeout) {
-        thread.detach();
-        return {.problem = silence, .silent = true};
-    }
-    thread.join();
-    return answer.get();
-}
-
-Probe xProbe(const SessionEnvironment& environment)
+// Why the game cannot open its windows on the X display, or nothing: Qt itself connects, once
+// the window system starts.
+std::optional<std::string> xProblem(const SessionEnvironment& environment)
 {
     if (!environment.display || environment.display->empty()) {
-        return {.problem = "DISPLAY is not set"};
+        return "DISPLAY is not set";
     }
-    const std::string& name = *environment.display;
-    return probeWithin(
-        [name]() -> Probe {
-            xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
-            if (xcb_connection_has_error(connection) != 0) {
-                xcb_disconnect(connection);
-                return {.problem = "cannot connect to the X display " + name};
-            }
-            // An X server that loses its last client resets itself, and refuses connections
-            // while it does: Qt's would come just then.
-            return {.connection = std::shared_ptr<void>(connection, [](void* held) {
-                        xcb_disconnect(static_cast<xcb_connection_t*>(held));
-                    })};
-        },
-        "the X display " + name + " does not answer");
+    return std::nullopt;
 }
 
-Probe waylandProbe(const SessionEnvironment& environment)
+// The socket of the Wayland display, where the Wayland client library looks for it, as it does
+// for Qt; nothing when there is no telling where it lies.
+std::optional<std::string> waylandSocketPath(const SessionEnvironment& environment)
+{
+    const std::string name = environment.waylandDisplay.value_or(kDefaultWaylandDisplay);
+    if (name.starts_with('/')) {
+        return name;
+    }
+    if (!environment.runtimeDirectory) {
+        return std::nullopt;
+    }
+    return *environment.runtimeDirectory + "/" + name;
+}
+
+// Whether a compositor listens on the socket: a connection that it takes and that is closed at
+// once, before a word of the protocol, so that Qt is not sent to a display that is not there.
+bool takesConnections(const std::string& socketPath)
+{
+    sockaddr_un address{};
+    if (socketPath.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, socketPath.size());
+    const int end = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool taken =
+        end >= 0 && connect(end, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (end >= 0) {
+        close(end);
+    }
+    return taken;
+}
+
+std::optional<std::string> waylandProblem(const SessionEnvironment& environment)
 {
     // A socket handed over by the compositor can be used once only: it is Qt's to take.
     if (environment.waylandSocket) {
-        return {};
+        return std::nullopt;
     }
-    // Where the Wayland client library looks, as it does for Qt.
-    const std::string name = environment.waylandDisplay.value_or("wayland-0");
-    if (!name.starts_with('/') && !environment.runtimeDirectory) {
-        return {.problem = "XDG_RUNTIME_DIR is not set, so there is no Wayland display " + name};
+    const std::string name = environment.waylandDisplay.value_or(kDefaultWaylandDisplay);
+    const auto socketPath = waylandSocketPath(environment);
+    if (!socketPath) {
+        return "XDG_RUNTIME_DIR is not set, so there is no Wayland display " + name;
     }
-    return probeWithin(
-        [name]() -> Probe {
-            wl_display* display = wl_display_connect(name.c_str());
-            if (display == nullptr) {
-                return {.problem = "cannot connect to the Wayland display " + name};
-            }
-            const bool answered = wl_display_roundtrip(display) >= 0;
-            wl_display_disconnect(display);
-            if (!answered) {
-                return {.problem = "the Wayland display " + name + " broke the connection"};
-            }
-            return {};
-        },
-        "the Wayland display " + name + " does not answer");
+    if (!takesConnections(*socketPath)) {
+        return "cannot connect to the Wayland display " + name;
+    }
+    return std::nullopt;
 }
 
-// Whether the game can open its windows through this entry of Qt's list.
-Probe platformProbe(const std::string& entry, const SessionEnvironment& environment)
+// Why the game cannot open its windows through this entry of Qt's list, or nothing.
+std::optional<std::string> platformProblem(const std::string& entry,
+                                           const SessionEnvironment& environment)
 {
     const std::string plugin = pluginOf(entry);
     const ServedPlatform* platform = servedPlatform(plugin);
     if (platform == nullptr) {
-        return {.problem = "the game opens its windows on " + std::string(kServedList)
-                           + " only, not on '" + plugin + "'"};
+        return "the game opens its windows on " + std::string(kServedList) + " only, not on '"
+               + plugin + "'";
     }
     if (!isInstalled(*platform, environment)) {
-        return {.problem = platform->desktop == Desktop::wayland
-                               ? "Qt's Wayland plugin is not installed (qt6-wayland)"
-                               : "Qt has no platform plugin '" + plugin + "'"};
+        return platform->desktop == Desktop::wayland
+                   ? "Qt's Wayland plugin is not installed (qt6-wayland)"
+                   : "Qt has no platform plugin '" + plugin + "'";
     }
-    return platform->desktop == Desktop::x ? xProbe(environment) : waylandProbe(environment);
+    return platform->desktop == Desktop::x ? xProblem(environment) : waylandProblem(environment);
+}
+
+// The display a platform opens its windows on, as a player reads it.
+std::string displayOf(const std::string& entry, const SessionEnvironment& environment)
+{
+    if (desktopOf(pluginOf(entry)) == Desktop::x) {
+        return "the X display " + environment.display.value_or("");
+    }
+    return "the Wayland display " + environment.waylandDisplay.value_or(kDefaultWaylandDisplay);
 }
 
 std::string joined(const std::vector<std::string>& parts)
@@ -225,13 +215,10 @@ DisplayChoice chooseReachablePlatform(const SessionEnvironment& environment)
 {
     std::vector<std::string> problems;
     for (const std::string& entry : platformsQtTries(environment)) {
-        Probe probe = platformProbe(entry, environment);
-        if (!probe.problem) {
-            return {.platform = entry, .probeConnection = std::move(probe.connection)};
-        }
-        problems.push_back(std::move(*probe.problem));
-        if (probe.silent) {
-            break;
+        if (auto problem = platformProblem(entry, environment)) {
+            problems.push_back(std::move(*problem));
+        } else {
+            return {.platform = entry, .display = displayOf(entry, environment)};
         }
     }
     if (problems.empty()) {

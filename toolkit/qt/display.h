@@ -46,8 +46,8 @@ enum class Desktop { none, x, wayland };
 [[nodiscard]] Desktop desktopOf(const std::string& plugin);
 
 // Picks the first platform of Qt's list that opens windows on X or Wayland, whose plugin is
-// installed and whose display answers. Gives up at the first display that takes the connection
-// but never answers.
+// installed and whose display is there: DISPLAY is set for X; a compositor takes connections on
+// the Wayland socket. Qt's connection, when the window system starts, is the only one made.
 [[nodiscard]] DisplayChoice chooseReachablePlatform(const SessionEnvironment& environment);
 
 // The scale factor Qt is to show the screens at: the desktop's own (`desktopFactor`, as
