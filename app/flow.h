@@ -26,9 +26,9 @@ void playSoundsThrough(toolkit::Program& program, toolkit::SoundEffects& effects
 // Starts the game: the title screen, and nothing else.
 void start(toolkit::Program& program);
 
-// The pictures among `names` that the game cannot show: missing from its assets, or in no format
-// it reads. Each is decoded only when a screen first shows it, so that the start does not wait
-// for pictures the title does not show.
+// The pictures among `names` that the game's assets do not hold. Their formats are the asset
+// tests' to check; each is decoded only when a screen first shows it, so that the start does not
+// wait for pictures the title does not show.
 [[nodiscard]] std::vector<std::string> missingPictures(std::span<const char* const> names);
 
 // The sound effects among `names` that the game cannot play: missing from its assets, or no WAV

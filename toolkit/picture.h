@@ -24,8 +24,8 @@ private:
     std::shared_ptr<const Data> data_;
 };
 
-// Whether the asset is there and is a picture in a format the game reads, as its first bytes
-// say. Reads no more: a picture is decoded when a screen first shows it.
-[[nodiscard]] bool isPictureAsset(const std::string& asset);
+// Whether the game's embedded assets hold one of this name. Reads nothing of it: the assets'
+// formats are the asset tests' to check, and a picture is decoded when a screen first shows it.
+[[nodiscard]] bool isEmbeddedAsset(const std::string& asset);
 
 }  // namespace toolkit
