@@ -31,8 +31,11 @@ const char* soundOf(fight::Event event)
             return sounds::kHeroWins;
         case Event::OpponentWins:
             return sounds::kOpponentWins;
+        case Event::MatchStarted:
+        case Event::MatchRestarted:
+            return nullptr;  // the button's own click is heard
     }
-    return "";  // never reached: the compiler checks that every event has its case
+    return nullptr;  // never reached: the compiler checks that every event has its case
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/fight_sounds.h"
 #include "assets/sounds.h"
 #include "fight/screen.h"
+#include "practice/practice.h"
 #include "screens/briefing.h"
 #include "screens/challenge.h"
 #include "screens/closing.h"
@@ -35,23 +36,35 @@ toolkit::Screens::Factory factory()
     return [](toolkit::Program& program) { return std::make_unique<ScreenType>(program); };
 }
 
-// The fight, heard through the program's sound effects.
-std::unique_ptr<toolkit::Screen> createFight(toolkit::Program& program)
+// The fight, heard through the program's sound effects and watched by practice, where there is.
+toolkit::Screens::Factory fightWatchedBy(practice::Practice* practice)
 {
-    auto screen = std::make_unique<fight::FightScreen>(program);
-    screen->setEventListener([&program](fight::Event event) { program.playSound(soundOf(event)); });
-    return screen;
+    return [practice](toolkit::Program& program) {
+        auto screen = std::make_unique<fight::FightScreen>(program);
+        screen->setEventListener([&program, practice](fight::Event event) {
+            if (const char* sound = soundOf(event)) {
+                program.playSound(sound);
+            }
+            if (practice != nullptr) {
+                practice->hear(event);
+            }
+        });
+        if (practice != nullptr) {
+            practice->watch(*screen);
+        }
+        return screen;
+    };
 }
 }  // namespace
 
-void defineScreens(toolkit::Program& program)
+void defineScreens(toolkit::Program& program, practice::Practice* practice)
 {
     program.screens().defineInOrder({
         {"title", factory<screens::TitleScreen>()},
         {"selection", factory<screens::SelectionScreen>()},
         {"briefing", factory<screens::BriefingScreen>()},
         {"challenge", factory<screens::ChallengeScreen>()},
-        {"fight", createFight},
+        {"fight", fightWatchedBy(practice)},
         {"closing", factory<screens::ClosingScreen>()},
     });
 }

@@ -11,14 +11,19 @@ class Program;
 class SoundEffects;
 }  // namespace toolkit
 
+namespace practice {
+class Practice;
+}
+
 namespace app {
 
 // The longest side of any of the game's screens, in twips: the title screen's width.
 inline constexpr toolkit::Twips kLongestScreenSide = 7290;
 
 // Teaches the program the game's six screens, in the order the player meets them: title,
-// selection, briefing, challenge, fight, closing. Each is created on its first show.
-void defineScreens(toolkit::Program& program);
+// selection, briefing, challenge, fight, closing. Each is created on its first show; practice,
+// where given, watches the fight from its creation.
+void defineScreens(toolkit::Program& program, practice::Practice* practice = nullptr);
 
 // Sends the game's sounds to `effects`: every button's click and what the fight does.
 void playSoundsThrough(toolkit::Program& program, toolkit::SoundEffects& effects);

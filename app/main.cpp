@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "assets/pictures.h"
 #include "assets/sounds.h"
+#include "practice/practice.h"
 #include "toolkit/clock.h"
 #include "toolkit/gamepad.h"
 #include "toolkit/program.h"
@@ -54,9 +55,10 @@ int main(int argc, char** argv)
     toolkit::EffectPlayer sound(sounds::kAll, options.mute || app::muteRequested());
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock);
+    practice::Practice practice(program, clock, options.practice);
     app::playSoundsThrough(program, sound);
     toolkit::Gamepad gamepad(program, app::kControllerKeys);
-    app::defineScreens(program);
+    app::defineScreens(program, &practice);
     app::start(program);
-    return program.run();
+    program.run();
 }

@@ -22,6 +22,21 @@ std::optional<std::string> readZoom(const std::string& text, int& zoom)
     return std::nullopt;
 }
 
+// A speed as a fraction of full speed: 1, 1/2, 1/4, 1/8 or 1/16, or the same as decimals.
+std::optional<std::string> readSpeed(const std::string& text, int& slowdown)
+{
+    for (int each = 1; each <= practice::kSlowest; each *= 2) {
+        const std::string fraction = each == 1 ? "1" : "1/" + std::to_string(each);
+        const std::string decimal = std::to_string(1.0 / each);  // "0.125000"
+        const std::string shortDecimal = decimal.substr(0, decimal.find_last_not_of('0') + 1);
+        if (text == fraction || text == shortDecimal) {
+            slowdown = each;
+            return std::nullopt;
+        }
+    }
+    return "expected 1, 1/2, 1/4, 1/8 or 1/16, not '" + text + "'";
+}
+
 }  // namespace
 
 Options readCommandLine(int argc, const char* const* argv)
@@ -34,6 +49,15 @@ Options readCommandLine(int argc, const char* const* argv)
         "Show every screen N times larger (1 to 4), on top of the desktop's own scale.",
         [&options](const std::string& n) { return readZoom(n, options.zoom); });
     commandLine.addSwitch("mute", "Play without sound.", [&options] { options.mute = true; });
+    commandLine.addValue(
+        "speed", "S",
+        "Run the fight at S of full speed: 1, 1/2, 1/4, 1/8 or 1/16 (keys - and + change it).",
+        [&options](const std::string& s) { return readSpeed(s, options.practice.slowdown); });
+    commandLine.addSwitch("practice", "Open the practice panel beside the fight (key F3).",
+                          [&options] { options.practice.panelOpen = true; });
+    commandLine.addSwitch("no-auto-pause",
+                          "Keep the fight running when its window loses the focus.",
+                          [&options] { options.practice.autoPause = false; });
     options.exitStatus = commandLine.read(argc, argv);
     return options;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "practice/practice.h"
+
 #include <optional>
 
 namespace app {
@@ -10,6 +12,8 @@ struct Options {
     int zoom = 1;
     // No sound at all: the sound device is never opened.
     bool mute = false;
+    // The speed of the game's clock, pausing on a lost focus, the practice panel.
+    practice::Settings practice;
     // Set when the game is to end at once with this status: after --help or --version, or
     // after a mistake already reported.
     std::optional<int> exitStatus;

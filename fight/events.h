@@ -4,8 +4,9 @@
 
 namespace fight {
 
-// What the fight does that a player hears: each of the fighters' blows as its pass begins, each
-// hit as its pass begins, the fireball, and each winner's banner as it appears.
+// What the fight does that a player hears or a practice panel shows: each of the fighters' blows
+// as its pass begins, each hit as its pass begins, the fireball, each winner's banner as it
+// appears, and START and Restart as they act.
 enum class Event {
     HeroPunch,
     HeroKick,
@@ -18,10 +19,12 @@ enum class Event {
     Fireball,
     HeroWins,
     OpponentWins,
+    MatchStarted,
+    MatchRestarted,
 };
 
 // Told of each event as it happens, in the middle of the rules: it returns at once and touches
-// nothing of the fight, so that hearing a match never changes how it goes.
+// nothing of the fight, so that hearing or showing a match never changes how it goes.
 using EventListener = std::function<void(Event)>;
 
 }  // namespace fight

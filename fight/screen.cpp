@@ -114,6 +114,7 @@ void FightScreen::startMatch()
     opponentWalkTimer.setEnabled(true);
     startButton.hide();
     restartButton.show();
+    report(Event::MatchStarted);
 }
 
 // Restart leaves the fighters' Top and frames, the busy flags, Continue and every other timer
@@ -135,6 +136,7 @@ void FightScreen::restartMatch()
     heroWinsBanner.hide();
     opponentWinsBanner.hide();
     opponentPerfect.hide();
+    report(Event::MatchRestarted);
 }
 
 void FightScreen::leaveForTheClosingScreen() { moveOn(); }

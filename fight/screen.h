@@ -106,6 +106,9 @@ public:
     void handleKey(std::int16_t keyCode, std::int16_t shiftState);
     // Whether the fight uses up a key, so that it never reaches a focused button.
     [[nodiscard]] static bool isFightKey(std::int16_t keyCode);
+    // Whether a match runs: the match timer is armed from START to Restart or the end of the
+    // match.
+    [[nodiscard]] bool matchRunning() const { return matchTimer.isEnabled(); }
 
     // ---- The passes the timers' ticks play.
     void playHeroStep();
@@ -124,7 +127,6 @@ private:
     enum class LastWait { Plain, WalkKeeping };
 
     void load();
-    [[nodiscard]] bool matchRunning() const { return matchTimer.isEnabled(); }
     // The fighter takes the frame's picture and size, its top-left corner fixed.
     static void showFrame(toolkit::ImageBox& fighter, const toolkit::Picture& frame);
     // Shows each frame on the fighter for one frame wait; the last wait keeps the opponent

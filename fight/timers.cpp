@@ -18,15 +18,9 @@ constexpr toolkit::Nanoseconds kFrame = std::chrono::milliseconds(100);
 template <typename AfterPump>
 void waitOneFrame(toolkit::EventPump& pump, AfterPump afterPump)
 {
-    toolkit::Nanoseconds start = pump.now();
+    const toolkit::Nanoseconds start = pump.now();
     const auto elapsedSeconds = [&] {
-        const toolkit::Nanoseconds now = pump.now();
-        // A clock that reads earlier than the start has gone back: the frame starts afresh from
-        // its reading rather than waiting for the clock to catch up with where it was.
-        if (now < start) {
-            start = now;
-        }
-        return std::chrono::duration<float>(now - start).count();
+        return std::chrono::duration<float>(pump.now() - start).count();
     };
     while (elapsedSeconds() < kFrameSeconds) {
         pump.pump(start + kFrame);

@@ -1,23 +1,177 @@
 #include "toolkit/clock.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+#include <system_error>
+
 namespace toolkit {
 
-MonotonicClock::MonotonicClock() : start_(std::chrono::steady_clock::now()) {}
+Clock::Clock(Nanoseconds quantum) : quantum_(quantum) {}
 
-Nanoseconds MonotonicClock::now() const
+void Clock::pause()
+{
+    if (!paused_) {
+        pausedAt_ = allowed();
+        pausedPast_ = (wallNow() - anchorWall_) % slowdown_;
+        paused_ = true;
+    }
+}
+
+void Clock::resume()
+{
+    if (paused_) {
+        anchorGame_ = pausedAt_;
+        anchorWall_ = wallNow() - pausedPast_;
+        paused_ = false;
+    }
+}
+
+// The pace is anchored afresh at the last wall nanosecond that maps to a whole game nanosecond,
+// so that the change loses nothing.
+void Clock::setSlowdown(int slowdown)
+{
+    if (!paused_) {
+        const auto gameSinceAnchor = (wallNow() - anchorWall_) / slowdown_;
+        anchorGame_ += gameSinceAnchor;
+        anchorWall_ += gameSinceAnchor * slowdown_;
+    }
+    slowdown_ = slowdown;
+}
+
+void Clock::stepBy(Nanoseconds length)
+{
+    if (paused_) {
+        pausedAt_ += length;
+    }
+}
+
+Nanoseconds Clock::allowed() const
+{
+    if (paused_) {
+        return pausedAt_;
+    }
+    return anchorGame_ + (wallNow() - anchorWall_) / slowdown_;
+}
+
+std::optional<Nanoseconds> Clock::wallTimeAllowing(Nanoseconds gameTime) const
+{
+    if (allowed() >= gameTime) {
+        return wallNow();
+    }
+    const Nanoseconds latestOnTheWall = (Nanoseconds::max() - anchorWall_) / slowdown_;
+    if (paused_ || gameTime - anchorGame_ > latestOnTheWall) {
+        return std::nullopt;
+    }
+    return anchorWall_ + (gameTime - anchorGame_) * slowdown_;
+}
+
+void Clock::moveTo(Nanoseconds gameTime) { now_ = std::max(now_, gameTime); }
+
+namespace {
+constexpr Nanoseconds kNever = Nanoseconds::max();
+}  // namespace
+
+// Ends a blocking wait for events at a moment of the monotonic clock, to the nanosecond: a
+// timer of the kernel's whose descriptor the window system's event loop watches, so that the
+// loop wakes once, when it is due, and not a millisecond early to sleep the rest apart. It stays
+// set across a wait that something else ended, for the next wait is mostly for the same moment.
+class MonotonicClock::Waker {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    Waker()
+        : descriptor_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+          notifier_(descriptor_, QSocketNotifier::Read)
+    {
+        if (descriptor_ < 0) {
+            throw std::system_error(errno, std::generic_category(), "timerfd_create");
+        }
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { takeExpiry(); });
+    }
+    ~Waker() { close(descriptor_); }
+    Waker(const Waker&) = delete;
+    Waker& operator=(const Waker&) = delete;
+
+    // Nothing for never.
+    void wakeAt(std::optional<TimePoint> when)
+    {
+        if (when == setFor_) {
+            return;
+        }
+        itimerspec due{};
+        if (when) {
+            const auto sinceEpoch = when->time_since_epoch();
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+            due.it_value.tv_sec = static_cast<time_t>(seconds.count());
+            due.it_value.tv_nsec = static_cast<long>((sinceEpoch - seconds).count());
+        }
+        timerfd_settime(descriptor_, TFD_TIMER_ABSTIME, &due, nullptr);
+        setFor_ = when;
+    }
+
+private:
+    void takeExpiry()
+    {
+        std::uint64_t expiries = 0;
+        if (read(descriptor_, &expiries, sizeof expiries) > 0) {
+            setFor_.reset();
+        }
+    }
+
+    int descriptor_;
+    QSocketNotifier notifier_;
+    std::optional<TimePoint> setFor_;  // when the timer is set to expire, if it is
+};
+
+MonotonicClock::MonotonicClock()
+    : Clock(std::chrono::milliseconds(1)),
+      start_(std::chrono::steady_clock::now()),
+      waker_(std::make_unique<Waker>())
+{
+}
+
+MonotonicClock::~MonotonicClock() = default;
+
+Nanoseconds MonotonicClock::wallNow() const
 {
     return std::chrono::duration_cast<Nanoseconds>(std::chrono::steady_clock::now() - start_);
 }
 
-VirtualClock::VirtualClock(Nanoseconds quantum) : quantum_(quantum) {}
-
-void VirtualClock::skipTowards(Nanoseconds until)
+// Sleeps in the window system's event loop, where input wakes the wait, until the wall time.
+bool MonotonicClock::waitForWall(Nanoseconds wallTime)
 {
-    // Every quantum strictly before the last one that reaches `until` passes at once.
-    const auto quantaToReach = (until - now_ + quantum_ - Nanoseconds(1)) / quantum_;
-    if (quantaToReach > 1) {
-        now_ += (quantaToReach - 1) * quantum_;
+    if (wallTime <= wallNow()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return true;
     }
+    waker_->wakeAt(
+        wallTime == kNever
+            ? std::nullopt
+            : std::optional(
+                start_
+                + std::chrono::duration_cast<std::chrono::steady_clock::duration>(wallTime)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+VirtualClock::VirtualClock(Nanoseconds quantum) : Clock(quantum) {}
+
+bool VirtualClock::waitForWall(Nanoseconds wallTime)
+{
+    if (wallTime == kNever) {
+        throw std::logic_error("the game's clock waits for a wall that nothing moves on");
+    }
+    wall_ = std::max(wall_, wallTime);
+    return false;
 }
 
 }  // namespace toolkit

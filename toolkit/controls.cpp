@@ -263,6 +263,11 @@ std::string Label::caption() const
     return static_cast<QLabel*>(native().widget.data())->text().toStdString();
 }
 
+void Label::setCaption(const std::string& caption)
+{
+    static_cast<QLabel*>(native().widget.data())->setText(QString::fromStdString(caption));
+}
+
 // ---- CommandButton
 
 CommandButton::CommandButton(Container& container, TwipRect rect, const std::string& caption,

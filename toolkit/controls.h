@@ -125,6 +125,7 @@ public:
     Label(Container& container, TwipRect rect, const std::string& caption,
           const LabelStyle& style = {});
     [[nodiscard]] std::string caption() const;
+    void setCaption(const std::string& caption);
 };
 
 // A push button: a click, or space or Enter while it has the focus, runs its action.

@@ -64,11 +64,16 @@ public:
     Controllers(Program& program, const ControllerKeys& keys, KeyRepeat repeat)
         : program_(program),
           keys_(keys),
-          look_(program.pump(), kLookForController, [this] { read(); }),
-          read_(program.pump(), kReadController, [this] { read(); }),
-          readResting_(program.pump(), kReadRestingController, [this] { read(); }),
-          firstRepeat_(program.pump(), repeat.delay, [this] { startRepeating(); }),
-          repeat_(program.pump(), repeat.interval, [this] { repeatHeldArrow(); })
+          look_(
+              program.pump(), kLookForController, [this] { read(); }, TimeBase::Wall),
+          read_(
+              program.pump(), kReadController, [this] { read(); }, TimeBase::Wall),
+          readResting_(
+              program.pump(), kReadRestingController, [this] { read(); }, TimeBase::Wall),
+          firstRepeat_(
+              program.pump(), repeat.delay, [this] { startRepeating(); }, TimeBase::Wall),
+          repeat_(
+              program.pump(), repeat.interval, [this] { repeatHeldArrow(); }, TimeBase::Wall)
     {
         look_.setEnabled(true);
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
@@ -106,16 +111,18 @@ private:
         return true;
     }
 
+    [[nodiscard]] Nanoseconds wallNow() const { return program_.pump().timeOf(TimeBase::Wall); }
+
     void readIfRestingAndDue()
     {
-        if (readResting_.isEnabled() && program_.pump().now() - lastRead_ >= kReadController) {
+        if (readResting_.isEnabled() && wallNow() - lastRead_ >= kReadController) {
             read();
         }
     }
 
     void read()
     {
-        lastRead_ = program_.pump().now();
+        lastRead_ = wallNow();
         if (sdl_ == nullptr && !bringUpSdl()) {
             return;
         }
@@ -179,7 +186,7 @@ private:
     // Since the last touch, the controller is in use.
     void readEveryFrame()
     {
-        lastTouch_ = program_.pump().now();
+        lastTouch_ = wallNow();
         readResting_.setEnabled(false);
         read_.setEnabled(true);
     }
@@ -208,7 +215,15 @@ private:
 
     void button(Uint8 which, bool down)
     {
-        const auto [key, repeats] = keyOf(static_cast<SDL_GameControllerButton>(which));
+        auto [key, repeats] = keyOf(static_cast<SDL_GameControllerButton>(which));
+        // Start pressed while Back is held stands for the Guide button, which not every
+        // controller has; its release lets go of whichever key its press held.
+        if (which == SDL_CONTROLLER_BUTTON_START) {
+            if (down) {
+                startPresses_ = holds_.contains(keys_.back) ? keys_.guide : keys_.start;
+            }
+            key = startPresses_;
+        }
         if (key == 0) {
             return;
         }
@@ -234,6 +249,8 @@ private:
                 return {keys_.start, Repeats::No};
             case SDL_CONTROLLER_BUTTON_BACK:
                 return {keys_.back, Repeats::No};
+            case SDL_CONTROLLER_BUTTON_GUIDE:
+                return {keys_.guide, Repeats::No};
             case SDL_CONTROLLER_BUTTON_DPAD_UP:
                 return {key::Up, Repeats::Yes};
             case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
@@ -333,8 +350,8 @@ private:
         send(QEvent::KeyPress, repeating_, true);
     }
 
-    // Queued for the shown screen's window like a key from the window system, so it reaches the
-    // screen in the next pump, before any timer due then.
+    // Queued for the shown screen's window like a key from the window system: the pump handles
+    // it at once, in the millisecond of game time it opens, before any timer due then.
     void send(QEvent::Type type, std::int16_t key, bool repeated)
     {
         const std::vector<std::string> shown = program_.screens().visible();
@@ -361,8 +378,9 @@ private:
     SDL_JoystickID playingId_ = -1;
     std::map<std::int16_t, int> holds_;  // how many buttons hold each key down
     std::int16_t repeating_ = 0;
-    int stickX_ = 0;  // -1 left, 1 right
-    int stickY_ = 0;  // -1 up, 1 down
+    std::int16_t startPresses_ = 0;  // the key Start's last press held
+    int stickX_ = 0;                 // -1 left, 1 right
+    int stickY_ = 0;                 // -1 up, 1 down
 };
 
 Gamepad::Gamepad(Program& program, const ControllerKeys& keys, KeyRepeat repeat)

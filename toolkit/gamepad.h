@@ -16,7 +16,8 @@ struct ControllerKeys {
     std::int16_t west;   // X, square
     std::int16_t north;  // Y, triangle
     std::int16_t start;
-    std::int16_t back;  // Back, Select, Share
+    std::int16_t back;   // Back, Select, Share
+    std::int16_t guide;  // the logo button; Back and Start together where there is none
 };
 
 // How a held key repeats: a first repeat after the delay, then one every interval.
@@ -38,7 +39,8 @@ struct KeyRepeat {
 //
 // It looks for a controller four times a second, reads the playing one every frame while it is
 // in use and a few times a second once it rests, so that an idle game stays idle. All of it
-// runs on the program's timers: in virtual time, on virtual time.
+// runs on the program's timers that keep wall time, so that a paused or slowed game is read as
+// often: on a virtual wall, on virtual time.
 class Gamepad {
 public:
     Gamepad(Program& program, const ControllerKeys& keys, KeyRepeat repeat = desktopKeyRepeat());

@@ -30,14 +30,19 @@ inline constexpr std::int16_t Delete = 46;
 inline constexpr std::int16_t A = 65;
 inline constexpr std::int16_t B = 66;
 inline constexpr std::int16_t N = 78;
+inline constexpr std::int16_t P = 80;
+inline constexpr std::int16_t S = 83;
 inline constexpr std::int16_t V = 86;
 inline constexpr std::int16_t Z = 90;
 inline constexpr std::int16_t F1 = 112;
 inline constexpr std::int16_t F2 = 113;
+inline constexpr std::int16_t F3 = 114;
 inline constexpr std::int16_t F12 = 123;
 inline constexpr std::int16_t F24 = 135;
 inline constexpr std::int16_t NumLock = 144;
 inline constexpr std::int16_t ScrollLock = 145;
+inline constexpr std::int16_t Plus = 187;   // the + key, = below it on some keyboards
+inline constexpr std::int16_t Minus = 189;  // the - key
 }  // namespace key
 
 // The shift state of a key event, as bits.

@@ -3,8 +3,6 @@
 #include "toolkit/screen.h"
 #include "toolkit/sound.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -142,11 +140,6 @@ void Program::end()
     std::_Exit(EXIT_SUCCESS);
 }
 
-int Program::run()
-{
-    pump_.deliverTicksFromEventLoop();
-    QCoreApplication::exec();
-    return EXIT_SUCCESS;
-}
+void Program::run() { pump_.runForever(); }
 
 }  // namespace toolkit

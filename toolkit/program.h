@@ -2,6 +2,7 @@
 
 #include "toolkit/pump.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,18 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<Screen>>> screens_;  // creation order
 };
 
+// Hears what the player does to the screens, after the screens have done with it: how what the
+// game adds beyond its rules (practice controls) hears keys without taking them from the rules.
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    // A key went down on the screen; `repeated` when it is held and the desktop repeats it.
+    virtual void keyPressed(Screen& screen, std::int16_t keyCode, std::int16_t shiftState,
+                            bool repeated) = 0;
+    // The screen's window has lost the keyboard focus to another window.
+    virtual void focusLost(Screen& screen) = 0;
+};
+
 // One run of the game: its clock, event pump and screens, and how it ends.
 class Program {
 public:
@@ -76,18 +89,23 @@ public:
     void playSound(const std::string& effect);
     void playButtonClick() { playSound(buttonClick_); }
 
+    // Who hears the player's keys and the screens' loss of focus; nobody until this is called.
+    void setInputListener(InputListener* listener) { inputListener_ = listener; }
+    [[nodiscard]] InputListener* inputListener() const { return inputListener_; }
+
     // Ends the program at once: every screen closes and no further event runs.
     void end();
     [[nodiscard]] bool hasEnded() const { return ended_; }
 
-    // Runs the window system's event loop until the program ends; returns the exit status.
-    int run();
+    // Plays the game until it ends the process.
+    [[noreturn]] void run();
 
 private:
     EventPump pump_;
     Screens screens_;
     EndAction endAction_;
     SoundEffects* soundEffects_ = nullptr;
+    InputListener* inputListener_ = nullptr;
     std::string buttonClick_;
     bool ended_ = false;
 };

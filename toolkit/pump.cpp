@@ -4,50 +4,76 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <utility>
 
 namespace toolkit {
 
-using std::chrono::milliseconds;
-
-// A single-shot precise window-system timer that ends a blocking wait for events.
-class EventPump::Waker {
-public:
-    Waker()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setSingleShot(true);
-    }
-    // Wakes once `length` has passed, never earlier: up to a millisecond late.
-    void wakeIn(Nanoseconds length) { start(std::chrono::ceil<milliseconds>(length)); }
-    // Wakes within the last millisecond before `length` has passed, never later.
-    void wakeWithin(Nanoseconds length) { start(std::chrono::floor<milliseconds>(length)); }
-    void cancel() { timer_.stop(); }
-    QTimer& timer() { return timer_; }
-
-private:
-    void start(milliseconds length)
-    {
-        constexpr milliseconds kOneDay = std::chrono::hours(24);
-        timer_.start(std::clamp(length, milliseconds(0), kOneDay));
-    }
-
-    QTimer timer_;
-};
-
 namespace {
+
 constexpr Nanoseconds kNever = Nanoseconds::max();
+
+// What the player does to the game: keys, clicks, menu commands, closing a window. Repaints,
+// moves and the pointer passing over change nothing the rules see.
+bool isPlayerInput(QEvent::Type type)
+{
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
-EventPump::EventPump(Clock& clock, int nestingLimit) : clock_(clock), nestingLimit_(nestingLimit) {}
+// Sees every event the application delivers before its receiver does, so that player input
+// opens the millisecond it is handled in before anything handles it.
+class EventPump::InputWatcher final : public QObject {
+public:
+    explicit InputWatcher(EventPump& pump) : pump_(pump)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputWatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputWatcher(const InputWatcher&) = delete;
+    InputWatcher& operator=(const InputWatcher&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (isPlayerInput(event->type())) {
+            pump_.playerInputArrives(watched->isWindowType());
+        }
+        return false;
+    }
+
+private:
+    EventPump& pump_;
+};
+
+EventPump::EventPump(Clock& clock, int nestingLimit)
+    : clock_(clock),
+      nestingLimit_(nestingLimit),
+      inputWatcher_(std::make_unique<InputWatcher>(*this))
+{
+}
 
 EventPump::~EventPump() = default;
+
+Nanoseconds EventPump::timeOf(TimeBase base) const
+{
+    return base == TimeBase::Game ? now() : clock_.wallNow();
+}
 
 void EventPump::enlist(Timer* timer) { timers_.push_back(timer); }
 
@@ -56,21 +82,19 @@ void EventPump::discharge(Timer* timer) { std::erase(timers_, timer); }
 void EventPump::pump(Nanoseconds wakeBy)
 {
     deepest_ = std::max(deepest_, ++depth_);
-    bool handled = false;
-    if (!clock_.letsPumpSleep() && idle_ && wakeBy == idleWakeBy_ && depth_ == idleDepth_) {
-        clock_.skipTowards(std::min({wakeBy, earliestDeliverableTick(), nextScriptedInput()}));
+    const bool handledEvents = openMillisecond(nextMillisecond(wakeBy), wakeBy);
+    runScriptedInputs();
+    if (!handledEvents) {
+        handleWindowSystemEvents();
     }
-    clock_.step();
-    const bool ranInputs = runScriptedInputs();
-    if (clock_.letsPumpSleep()) {
-        sleepUntilSomethingHappens(wakeBy);
-    } else {
-        handled = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+    if (somethingHappensAt(now(), wakeBy)) {
+        waitForTheClockToAllow(now());
     }
-    const bool ticked = mayDeliverTicks() && deliverDueTicks();
-    idle_ = !ranInputs && !handled && !ticked;
-    idleWakeBy_ = wakeBy;
-    idleDepth_ = depth_;
+    if (mayDeliverTicks()) {
+        deliverDueTicks();
+    }
+    lastWakeBy_ = wakeBy;
+    lastDepth_ = depth_;
     --depth_;
 }
 
@@ -81,10 +105,102 @@ void EventPump::runUntil(Nanoseconds until)
     }
 }
 
+void EventPump::runForever()
+{
+    while (true) {
+        pump(kNever);
+    }
+}
+
+// The first pump of a wait plays the very next millisecond, so that what the waiting handler
+// does after each pump (a walk-keeping frame wait arms the opponent's walk) happens then. The
+// pumps after it in the same wait pass over the milliseconds in which nothing can happen.
+Nanoseconds EventPump::nextMillisecond(Nanoseconds wakeBy) const
+{
+    const Nanoseconds quantum = clock_.quantum();
+    const Nanoseconds next = now() + quantum;
+    if (wakeBy != lastWakeBy_ || depth_ != lastDepth_) {
+        return next;
+    }
+    const Nanoseconds due = std::min({wakeBy, earliestDeliverableTick(), nextScriptedInput()});
+    if (due <= next || due == kNever) {
+        return std::max(next, due);
+    }
+    return now() + (due - now() + quantum - Nanoseconds(1)) / quantum * quantum;
+}
+
+// Whether anything is due by `time`: a tick, a scripted input, or the end of the pump's wait.
+// Only such a millisecond waits for the wall; one in which nothing can happen opens at once, so
+// that the wall wakes the game only when something is due.
+bool EventPump::somethingHappensAt(Nanoseconds time, Nanoseconds wakeBy) const
+{
+    return time >= wakeBy || earliestDeliverableTick() <= time || nextScriptedInput() <= time;
+}
+
+// Returns whether the window system's events were handled on the way, as a wait for the wall
+// handles them.
+bool EventPump::openMillisecond(Nanoseconds next, Nanoseconds wakeBy)
+{
+    opening_ = next;
+    bool handledEvents = false;
+    if (deliverDueWallTicks()) {
+        handleWindowSystemEvents();
+        handledEvents = true;
+    }
+    // A paused clock opens nothing by itself: only input or a step moves it.
+    if (clock_.isPaused() || somethingHappensAt(next, wakeBy)) {
+        while (opening_ && clock_.allowed() < next) {
+            handledEvents = waitForTheWallOnce(next) || handledEvents;
+        }
+    }
+    if (opening_) {
+        clock_.moveTo(next);
+        opening_.reset();
+    }
+    return handledEvents;
+}
+
+// Input opens the millisecond the wall has come to, though never the one the clock is at (its
+// ticks have been delivered) nor one after the millisecond the pump was waiting for.
+// An input reaches a window first, then the widget the window hands it to: counted once.
+void EventPump::playerInputArrives(bool atItsWindow)
+{
+    if (atItsWindow) {
+        ++counts_.inputs;
+    }
+    if (!opening_) {
+        return;
+    }
+    const Nanoseconds quantum = clock_.quantum();
+    const Nanoseconds come = (clock_.allowed() - now()) / quantum * quantum;
+    clock_.moveTo(std::min(*opening_, now() + std::max(quantum, come)));
+    opening_.reset();
+}
+
+void EventPump::waitForTheClockToAllow(Nanoseconds gameTime)
+{
+    while (clock_.allowed() < gameTime) {
+        waitForTheWallOnce(gameTime);
+    }
+}
+
+// Waits until the pace allows `gameTime` or a wall timer falls due, whichever comes first (on a
+// real wall, handling the window system's events meanwhile), then delivers the wall's due ticks.
+bool EventPump::waitForTheWallOnce(Nanoseconds gameTime)
+{
+    bool handledEvents = clock_.waitForWall(
+        std::min(clock_.wallTimeAllowing(gameTime).value_or(kNever), earliestDue(TimeBase::Wall)));
+    ++counts_.wakes;
+    if (deliverDueWallTicks()) {
+        handleWindowSystemEvents();
+        handledEvents = true;
+    }
+    return handledEvents;
+}
+
 void EventPump::at(Nanoseconds when, std::function<void()> input)
 {
     scripted_.emplace(when, std::move(input));
-    idle_ = false;
 }
 
 Nanoseconds EventPump::nextScriptedInput() const
@@ -92,49 +208,28 @@ Nanoseconds EventPump::nextScriptedInput() const
     return scripted_.empty() ? kNever : scripted_.begin()->first;
 }
 
-bool EventPump::runScriptedInputs()
+void EventPump::runScriptedInputs()
 {
-    bool ran = false;
     const Nanoseconds time = now();
     // Earliest first, and in the order they were scheduled at the same time. An input may
     // schedule further inputs, or pump and so run later ones itself.
     while (!scripted_.empty() && scripted_.begin()->first <= time) {
         auto input = std::move(scripted_.begin()->second);
         scripted_.erase(scripted_.begin());
-        ran = true;
         input();
     }
-    return ran;
 }
 
-void EventPump::sleepUntilSomethingHappens(Nanoseconds wakeBy)
+void EventPump::handleWindowSystemEvents()
 {
-    const auto depth = static_cast<std::size_t>(depth_);
-    while (wakers_.size() < depth) {
-        wakers_.push_back(std::make_unique<Waker>());
-    }
-    Waker& waker = *wakers_[depth - 1];
-    // The window system's timers count whole milliseconds. Sleep in its event loop, where
-    // input wakes the pump, until within a millisecond of the wake time; the pump after that
-    // sleeps the last fraction on the clock alone, then takes whatever events came meanwhile.
-    const Nanoseconds remaining = std::min(wakeBy, earliestDeliverableTick()) - now();
-    if (remaining >= milliseconds(1)) {
-        waker.wakeWithin(remaining);
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        waker.cancel();
-    } else {
-        if (remaining > Nanoseconds(0)) {
-            std::this_thread::sleep_for(remaining);
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
 }
 
-Nanoseconds EventPump::earliestDueTick() const
+Nanoseconds EventPump::earliestDue(TimeBase base) const
 {
     Nanoseconds earliest = kNever;
     for (const Timer* timer : timers_) {
-        if (timer->enabled_) {
+        if (timer->enabled_ && timer->timeBase_ == base) {
             earliest = std::min(earliest, timer->due_);
         }
     }
@@ -144,10 +239,10 @@ Nanoseconds EventPump::earliestDueTick() const
 // A pump at the nesting limit holds its ticks back: nothing is due as far as it is concerned.
 Nanoseconds EventPump::earliestDeliverableTick() const
 {
-    return mayDeliverTicks() ? earliestDueTick() : kNever;
+    return mayDeliverTicks() ? earliestDue(TimeBase::Game) : kNever;
 }
 
-bool EventPump::deliverDueTicks()
+void EventPump::deliverDueTicks()
 {
     const Nanoseconds time = now();
     struct Due {
@@ -156,7 +251,7 @@ bool EventPump::deliverDueTicks()
     };
     std::vector<Due> due;
     for (Timer* timer : timers_) {
-        if (timer->enabled_ && timer->due_ <= time) {
+        if (timer->enabled_ && timer->timeBase_ == TimeBase::Game && timer->due_ <= time) {
             due.push_back({timer, timer->due_});
         }
     }
@@ -170,36 +265,35 @@ bool EventPump::deliverDueTicks()
             && tick.timer->enabled_ && tick.timer->due_ == tick.due;
         if (stillPending) {
             tick.timer->due_ = now() + tick.timer->interval_;
+            ++counts_.ticks;
             tick.timer->onTick_();
         }
     }
-    timersChanged();
-    return !due.empty();
 }
 
-void EventPump::deliverTicksFromEventLoop()
+// The wall's timers read devices: their handlers never pump.
+bool EventPump::deliverDueWallTicks()
 {
-    eventLoopWaker_ = std::make_unique<Waker>();
-    QObject::connect(&eventLoopWaker_->timer(), &QTimer::timeout, [this] {
-        ++depth_;
-        deliverDueTicks();
-        --depth_;
-    });
-    timersChanged();
-}
-
-void EventPump::timersChanged()
-{
-    idle_ = false;
-    if (eventLoopWaker_ == nullptr) {
-        return;
+    const Nanoseconds wall = clock_.wallNow();
+    if (earliestDue(TimeBase::Wall) > wall) {
+        return false;
     }
-    const Nanoseconds earliest = earliestDueTick();
-    if (earliest == kNever) {
-        eventLoopWaker_->cancel();
-    } else {
-        eventLoopWaker_->wakeIn(earliest - now());
+    std::vector<Timer*> due;
+    for (Timer* timer : timers_) {
+        if (timer->enabled_ && timer->timeBase_ == TimeBase::Wall && timer->due_ <= wall) {
+            due.push_back(timer);
+        }
     }
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Timer* a, const Timer* b) { return a->due_ < b->due_; });
+    for (Timer* timer : due) {
+        if (std::find(timers_.begin(), timers_.end(), timer) != timers_.end() && timer->enabled_
+            && timer->due_ <= wall) {
+            timer->due_ = wall + timer->interval_;
+            timer->onTick_();
+        }
+    }
+    return true;
 }
 
 }  // namespace toolkit

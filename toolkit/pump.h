@@ -1,27 +1,44 @@
 #pragma once
 
 #include "toolkit/clock.h"
+#include "toolkit/timer.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace toolkit {
 
-class Timer;
-
-// The event pump: runs the window system's pending events (input, clicks, repaints), then
-// delivers one tick to every due timer, earliest due first, ties in creation order. Ticks
-// that fell due while nobody pumped are delivered once (they coalesce).
+// The event pump: the one place where the game's clock moves, and where everything that is not
+// a handler's own work happens. Each pump
+//   1. moves the game's clock on to its next millisecond: the very next one for the first pump
+//      of a wait, the first at which something is due (a tick, a scripted input, the end of the
+//      wait) for the pumps after it. Where something is due it waits for the clock's pace to
+//      allow that time, sleeping in the window system's event loop on a real wall and moving a
+//      virtual wall on at once, and meanwhile delivers the ticks of the timers that keep wall
+//      time. Input from the player that comes while it waits opens the millisecond it comes in
+//      at once;
+//   2. runs the inputs scripted for that millisecond, then the window system's pending events:
+//      input, clicks, repaints;
+//   3. while the pace does not yet allow that millisecond (the clock is paused, or input opened
+//      it early), waits for it, still handling input and repaints;
+//   4. delivers one tick to every due timer, earliest due first, ties in creation order. Ticks
+//      that fell due while nobody pumped are delivered once (they coalesce).
+// So every input is handled in a millisecond of game time, before that millisecond's ticks, and
+// the game on the real clock is the game in virtual time: lateness on the wall changes only when
+// a millisecond is played, never what happens in it.
 //
-// A tick handler may pump, and so be re-entered, however deep passes nest. Only the thread's
-// stack bounds that, so a pump already `nestingLimit` deep holds back the ticks that would
-// nest deeper: it still handles input, clicks and repaints, and the held ticks coalesce and
-// fall due again once the passes above it have ended.
+// A tick handler may pump, and so be re-entered, and the rules let passes nest without bound
+// (a key held down arms a new pass faster than passes end). Only the thread's stack bounds
+// that, so a pump already `nestingLimit` deep holds back the ticks that would nest deeper: it
+// still handles input, clicks and repaints, and the held ticks coalesce and fall due again once
+// the passes above it have ended.
 class EventPump {
 public:
-    // Far deeper than any play reaches (a few dozen at most), far shallower than the stack.
+    // Far deeper than play by a person goes (8) or the fuzzing at machine speed (10), far
+    // shallower than the stack allows.
     static constexpr int kNestingLimit = 1000;
 
     explicit EventPump(Clock& clock, int nestingLimit = kNestingLimit);
@@ -29,23 +46,32 @@ public:
     EventPump(const EventPump&) = delete;
     EventPump& operator=(const EventPump&) = delete;
 
+    // Game time.
     [[nodiscard]] Nanoseconds now() const { return clock_.now(); }
-    [[nodiscard]] Clock& clock() const { return clock_; }
+    // The time a timer of that base keeps.
+    [[nodiscard]] Nanoseconds timeOf(TimeBase base) const;
 
-    // One pump. On a clock that lets it sleep, it first blocks until input arrives, a timer
-    // falls due or the clock reaches `wakeBy`, whichever comes first.
+    // One pump, never past `wakeBy` in game time.
     void pump(Nanoseconds wakeBy);
-    // Pumps until the clock reaches `until`: the top level of a run in virtual time.
+    // Pumps until game time reaches `until`.
     void runUntil(Nanoseconds until);
     void runFor(Nanoseconds length) { runUntil(now() + length); }
+    // The game's top level: pumps until the process ends.
+    [[noreturn]] void runForever();
 
-    // Runs `input` at the first pump at or after `when`, before the window system's events:
-    // how tests deliver key presses and clicks at virtual times.
+    // Runs `input` in the first millisecond at or after `when`, before the window system's
+    // events: how a recorded or scripted game delivers its key presses and clicks.
     void at(Nanoseconds when, std::function<void()> input);
 
-    // Between handlers, when no pump runs, the window system's own event loop must still
-    // deliver ticks: this wakes it at the earliest due tick.
-    void deliverTicksFromEventLoop();
+    // What the pump has done since it was made: how often it waited for the wall (on a real
+    // wall, how often its thread slept and woke), how many ticks it delivered, how many input
+    // events the player made.
+    struct Counts {
+        long wakes = 0;
+        long ticks = 0;
+        long inputs = 0;
+    };
+    [[nodiscard]] const Counts& counts() const { return counts_; }
 
     // How many pumps are running inside one another now, and the most ever seen.
     [[nodiscard]] int depth() const { return depth_; }
@@ -54,30 +80,38 @@ public:
 
 private:
     friend class Timer;
-    class Waker;
+    class InputWatcher;
 
     void enlist(Timer* timer);
     void discharge(Timer* timer);
-    void timersChanged();
-    bool runScriptedInputs();
+    [[nodiscard]] Nanoseconds nextMillisecond(Nanoseconds wakeBy) const;
+    [[nodiscard]] bool somethingHappensAt(Nanoseconds time, Nanoseconds wakeBy) const;
+    bool openMillisecond(Nanoseconds next, Nanoseconds wakeBy);
+    void playerInputArrives(bool atItsWindow);
+    void waitForTheClockToAllow(Nanoseconds gameTime);
+    bool waitForTheWallOnce(Nanoseconds gameTime);
+    void runScriptedInputs();
     [[nodiscard]] Nanoseconds nextScriptedInput() const;
-    void sleepUntilSomethingHappens(Nanoseconds wakeBy);
+    static void handleWindowSystemEvents();
     [[nodiscard]] bool mayDeliverTicks() const { return depth_ < nestingLimit_; }
-    bool deliverDueTicks();
-    [[nodiscard]] Nanoseconds earliestDueTick() const;
+    void deliverDueTicks();
+    bool deliverDueWallTicks();
+    [[nodiscard]] Nanoseconds earliestDue(TimeBase base) const;
     [[nodiscard]] Nanoseconds earliestDeliverableTick() const;
 
     Clock& clock_;
     int nestingLimit_;
     std::vector<Timer*> timers_;                                  // in creation order
     std::multimap<Nanoseconds, std::function<void()>> scripted_;  // by time, then scheduling order
-    std::vector<std::unique_ptr<Waker>> wakers_;                  // one per nesting depth
-    std::unique_ptr<Waker> eventLoopWaker_;
-    // The last pump found nothing to do, at this depth and with this wake time, and no timer
-    // has changed since: the pumps until something falls due would find nothing either.
-    bool idle_ = false;
-    Nanoseconds idleWakeBy_{0};
-    int idleDepth_ = 0;
+    std::unique_ptr<InputWatcher> inputWatcher_;
+    // The millisecond the innermost pump waits for the clock's pace to allow, which input opens
+    // early; nothing once it is open.
+    std::optional<Nanoseconds> opening_;
+    // The wait of the last pump to end, by its wake time and depth: the next pump with the same
+    // goes on with it.
+    Nanoseconds lastWakeBy_{-1};
+    int lastDepth_ = 0;
+    Counts counts_;
     int depth_ = 0;
     int deepest_ = 0;
 };

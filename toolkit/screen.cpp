@@ -78,17 +78,35 @@ void Screen::Window::resizeEvent(QResizeEvent* event)
 
 bool Screen::Window::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && keyPreview && keyDown) {
-        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (event->type() != QEvent::KeyPress) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const std::int16_t keyCode = detail::virtualKeyCode(keyEvent->key());
+    const std::int16_t shiftState = detail::shiftState(keyEvent->modifiers());
+    bool spent = false;
+    if (keyPreview && keyDown) {
         const QWidget* focused = focusWidget();
-        const bool usedUp = keyDown(detail::virtualKeyCode(keyEvent->key()),
-                                    detail::shiftState(keyEvent->modifiers()));
+        const bool usedUp = keyDown(keyCode, shiftState);
         // A key whose handler hid the focused control is spent too: the focus has moved on by
         // itself, and the key must not press whatever control it moved to.
         const bool hidTheFocus = focused != nullptr && !focused->isVisible();
-        return usedUp || hidTheFocus;
+        spent = usedUp || hidTheFocus;
     }
-    return QMainWindow::eventFilter(watched, event);
+    if (InputListener* listener = screen.program().inputListener()) {
+        listener->keyPressed(screen, keyCode, shiftState, keyEvent->isAutoRepeat());
+    }
+    return spent;
+}
+
+void Screen::Window::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) {
+        if (InputListener* listener = screen.program().inputListener()) {
+            listener->focusLost(screen);
+        }
+    }
 }
 
 // ---- Menu

@@ -3,17 +3,17 @@
 #include "toolkit/qt/native.h"
 #include "toolkit/sdl/library.h"
 #include "toolkit/sdl/subsystems.h"
+#include "toolkit/sound_mix.h"
 
 #include <QByteArray>
 #include <QFile>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,13 +25,9 @@ namespace toolkit {
 
 namespace {
 
-constexpr int kOutputRate = 44100;
-constexpr int kOutputChannels = 2;
 // Frames the device plays per buffer: 512 at 44.1 kHz is 11.6 ms, so an accepted effect is
 // heard within one 60 Hz frame.
 constexpr int kFramesPerBuffer = 512;
-// Effects that can sound at once; a request beyond them is dropped.
-constexpr int kVoices = 16;
 // Opening a device reads the sound system's configuration and may talk to its server: work that
 // would slow the game's start on a busy machine, so it waits until the title screen is up.
 constexpr auto kOpenDeviceAfter = std::chrono::milliseconds(500);
@@ -70,23 +66,75 @@ QByteArray assetBytes(const std::string& name, qint64 length = -1)
     return length < 0 ? file.readAll() : file.read(length);
 }
 
+// An effect's samples as its file holds them, converted to the mix's: mono 16-bit at its rate.
+detail::EffectSamples readEffect(const detail::SdlLibrary& sdl, const std::string& name)
+{
+    const QByteArray bytes = assetBytes(name);
+    SDL_AudioSpec spec{};
+    Uint8* pcm = nullptr;
+    Uint32 length = 0;
+    if (sdl.LoadWAV_RW(sdl.RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1,
+                       &spec, &pcm, &length)
+        == nullptr) {
+        return {};
+    }
+    SDL_AudioCVT conversion{};
+    detail::EffectSamples samples;
+    if (sdl.BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1,
+                          detail::kMixRate)
+        >= 0) {
+        std::vector<Uint8> buffer(static_cast<std::size_t>(length)
+                                  * static_cast<std::size_t>(conversion.len_mult));
+        std::copy_n(pcm, length, buffer.begin());
+        conversion.buf = buffer.data();
+        conversion.len = static_cast<int>(length);
+        if (sdl.ConvertAudio(&conversion) == 0) {
+            const auto* converted = reinterpret_cast<const std::int16_t*>(buffer.data());
+            samples.assign(converted, converted + conversion.len_cvt / sizeof(std::int16_t));
+        }
+    }
+    sdl.FreeWAV(pcm);
+    return samples;
+}
+
 void sayThereIsNoSound(const std::string& why)
 {
     std::fprintf(stderr, "%s: no sound: %s\n", program_invocation_short_name, why.c_str());
 }
 
+// Hands SDL's audio thread to the mix: SDL asks for each buffer it is about to play.
+void fillBuffer(void* mix, Uint8* stream, int length)
+{
+    static_cast<detail::EffectMix*>(mix)->mix(
+        {reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2});
+}
+
 }  // namespace
 
-// The thread that owns the sound device: it opens the device, reads every effect and then
-// starts each requested effect, in the order requested, until the player goes.
-class EffectPlayer::Mixer {
+namespace detail {
+
+std::vector<EffectSamples> readEffects(std::span<const std::string> names)
+{
+    std::vector<EffectSamples> effects;
+    const SdlLibrary* library = sdl();
+    for (const std::string& name : names) {
+        effects.push_back(library != nullptr ? readEffect(*library, name) : EffectSamples{});
+    }
+    return effects;
+}
+
+}  // namespace detail
+
+// The thread that opens the sound device and reads the effects into the mix, then keeps the
+// device open until the player goes. The mixing itself happens on SDL's audio thread.
+class EffectPlayer::Device {
 public:
-    explicit Mixer(std::span<const char* const> effects)
-        : names_(effects.begin(), effects.end()), thread_([this] { run(); })
+    Device(std::vector<std::string> effects, detail::EffectMix& mix)
+        : names_(std::move(effects)), mix_(mix), thread_([this] { run(); })
     {
     }
 
-    ~Mixer()
+    ~Device()
     {
         {
             const std::scoped_lock lock(mutex_);
@@ -95,129 +143,78 @@ public:
         wake_.notify_one();
         thread_.join();
     }
-    Mixer(const Mixer&) = delete;
-    Mixer& operator=(const Mixer&) = delete;
-
-    void request(const std::string& effect)
-    {
-        {
-            const std::scoped_lock lock(mutex_);
-            if (silent_) {
-                return;
-            }
-            requests_.push_back(effect);
-        }
-        wake_.notify_one();
-    }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
 
 private:
     void run()
     {
-        if (waitForTheTitleScreen()) {
+        if (stoppedWithin(kOpenDeviceAfter)) {
             return;
         }
-        if (const auto problem = openDevice()) {
-            sayThereIsNoSound(*problem);
-            const std::scoped_lock lock(mutex_);
-            silent_ = true;
-            requests_.clear();
-            return;
-        }
-        readEffects();
-        forgetEarlyRequests();
-        serveRequests();
-        closeDevice();
-    }
-
-    // Whether the player went meanwhile.
-    bool waitForTheTitleScreen()
-    {
-        std::unique_lock lock(mutex_);
-        return wake_.wait_for(lock, kOpenDeviceAfter, [this] { return stopping_; });
-    }
-
-    std::optional<std::string> openDevice()
-    {
-        hushAlsa();
         std::string problem;
-        mixer_ = detail::mixer(&problem);
-        if (mixer_ == nullptr) {
-            return problem;
+        const std::optional<SDL_AudioDeviceID> device = open(problem);
+        if (!device) {
+            sayThereIsNoSound(problem);
+            return;
         }
-        if (auto sdlProblem = detail::startSdl(SDL_INIT_AUDIO)) {
-            return sdlProblem;
+        std::vector<detail::EffectSamples> effects = detail::readEffects(names_);
+        for (std::size_t effect = 0; effect < effects.size(); ++effect) {
+            mix_.setSamples(effect, std::move(effects[effect]));
         }
-        if (mixer_->OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kFramesPerBuffer) != 0) {
-            problem = detail::sdl()->GetError();
-            detail::stopSdl(SDL_INIT_AUDIO);
-            return problem;
-        }
-        mixer_->AllocateChannels(kVoices);
-        return std::nullopt;
-    }
-
-    void closeDevice()
-    {
-        for (const auto& [name, chunk] : effects_) {
-            mixer_->FreeChunk(chunk);
-        }
-        mixer_->CloseAudio();
+        mix_.start();
+        const detail::SdlLibrary* sdl = detail::sdl();
+        sdl->PauseAudioDevice(*device, 0);
+        waitUntilStopping();
+        sdl->CloseAudioDevice(*device);
         detail::stopSdl(SDL_INIT_AUDIO);
     }
 
-    void readEffects()
-    {
-        for (const std::string& name : names_) {
-            const QByteArray bytes = assetBytes(name);
-            Mix_Chunk* chunk = mixer_->LoadWAV_RW(
-                detail::sdl()->RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())),
-                1);
-            if (chunk != nullptr) {
-                effects_[name] = chunk;
-            }
-        }
-    }
-
-    // What was asked for while the device was opening would only sound late.
-    void forgetEarlyRequests()
-    {
-        const std::scoped_lock lock(mutex_);
-        requests_.clear();
-    }
-
-    void serveRequests()
+    // Whether the player went within that time.
+    bool stoppedWithin(std::chrono::milliseconds time)
     {
         std::unique_lock lock(mutex_);
-        while (true) {
-            wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
-            if (stopping_) {
-                return;
-            }
-            std::deque<std::string> due = std::exchange(requests_, {});
-            lock.unlock();
-            for (const std::string& effect : due) {
-                start(effect);
-            }
-            lock.lock();
-        }
+        return wake_.wait_for(lock, time, [this] { return stopping_; });
     }
 
-    void start(const std::string& effect)
+    void waitUntilStopping()
     {
-        const auto found = effects_.find(effect);
-        if (found != effects_.end()) {
-            detail::startEffect(found->second);
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_; });
+    }
+
+    // The device, paused, in the mix's own format whatever the sound system plays (SDL converts);
+    // or nothing, and `problem` says why.
+    std::optional<SDL_AudioDeviceID> open(std::string& problem)
+    {
+        hushAlsa();
+        if (auto sdlProblem = detail::startSdl(SDL_INIT_AUDIO)) {
+            problem = *sdlProblem;
+            return std::nullopt;
         }
+        const detail::SdlLibrary* sdl = detail::sdl();
+        SDL_AudioSpec wanted{};
+        wanted.freq = detail::kMixRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = detail::kMixChannels;
+        wanted.samples = kFramesPerBuffer;
+        wanted.callback = fillBuffer;
+        wanted.userdata = &mix_;
+        SDL_AudioSpec obtained{};
+        const SDL_AudioDeviceID device = sdl->OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        if (device == 0) {
+            problem = sdl->GetError();
+            detail::stopSdl(SDL_INIT_AUDIO);
+            return std::nullopt;
+        }
+        return device;
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::string> requests_;  // guarded by mutex_
-    bool stopping_ = false;             // guarded by mutex_
-    bool silent_ = false;               // guarded by mutex_
+    bool stopping_ = false;  // guarded by mutex_
     const std::vector<std::string> names_;
-    const detail::MixerLibrary* mixer_ = nullptr;  // the mixer thread's own, as are the effects
-    std::map<std::string, Mix_Chunk*> effects_;
+    detail::EffectMix& mix_;
     std::thread thread_;  // last, so that it starts with everything above in place
 };
 
@@ -228,16 +225,31 @@ bool isSoundAsset(const std::string& name)
 }
 
 EffectPlayer::EffectPlayer(std::span<const char* const> effects, bool muted)
-    : mixer_(muted ? nullptr : std::make_unique<Mixer>(effects))
 {
+    if (muted) {
+        return;
+    }
+    std::vector<std::string> names(effects.begin(), effects.end());
+    for (std::size_t number = 0; number < names.size(); ++number) {
+        numbers_.emplace(names[number], number);
+    }
+    mix_ = std::make_unique<detail::EffectMix>(names.size());
+    device_ = std::make_unique<Device>(std::move(names), *mix_);
 }
 
 EffectPlayer::~EffectPlayer() = default;
 
 void EffectPlayer::play(const std::string& effect)
 {
-    if (mixer_ != nullptr) {
-        mixer_->request(effect);
+    if (const auto found = numbers_.find(effect); found != numbers_.end()) {
+        mix_->request(found->second);
+    }
+}
+
+void EffectPlayer::setVolume(int percent)
+{
+    if (mix_ != nullptr) {
+        mix_->setVolume(percent);
     }
 }
 

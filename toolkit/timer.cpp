@@ -6,8 +6,9 @@
 
 namespace toolkit {
 
-Timer::Timer(EventPump& pump, std::chrono::milliseconds interval, std::function<void()> onTick)
-    : pump_(pump), interval_(interval), onTick_(std::move(onTick))
+Timer::Timer(EventPump& pump, std::chrono::milliseconds interval, std::function<void()> onTick,
+             TimeBase timeBase)
+    : pump_(pump), interval_(interval), onTick_(std::move(onTick)), timeBase_(timeBase)
 {
     pump_.enlist(this);
 }
@@ -21,9 +22,8 @@ void Timer::setEnabled(bool enabled)
     }
     enabled_ = enabled;
     if (enabled_) {
-        due_ = pump_.now() + interval_;
+        due_ = pump_.timeOf(timeBase_) + interval_;
     }
-    pump_.timersChanged();
 }
 
 }  // namespace toolkit

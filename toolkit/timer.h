@@ -9,11 +9,17 @@ namespace toolkit {
 
 class EventPump;
 
+// Which time a timer keeps. The game's timers keep game time, which the practice controls slow,
+// stop and step; a device that feeds the game input (a game controller) keeps the wall's, so
+// that it is read, and its held keys repeat, as often while the game's clock stands still.
+enum class TimeBase { Game, Wall };
+
 // A timer of a screen: while enabled it ticks once per interval, and each tick calls its
 // handler from an event pump. A handler that pumps is re-entered by its own timer's ticks.
 class Timer {
 public:
-    Timer(EventPump& pump, std::chrono::milliseconds interval, std::function<void()> onTick);
+    Timer(EventPump& pump, std::chrono::milliseconds interval, std::function<void()> onTick,
+          TimeBase timeBase = TimeBase::Game);
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -30,8 +36,9 @@ private:
     EventPump& pump_;
     std::chrono::milliseconds interval_;
     std::function<void()> onTick_;
+    TimeBase timeBase_;
     bool enabled_ = false;
-    Nanoseconds due_{0};
+    Nanoseconds due_{0};  // on the time the timer keeps
 };
 
 }  // namespace toolkit

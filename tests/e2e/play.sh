@@ -8,7 +8,8 @@
 # GAME          the skylantern executable
 # CLOSE_WINDOW  the helper that sends a window the close box's WM_DELETE_WINDOW
 # ARTIFACT_DIR  where screenshots are kept (created when missing)
-# SCENARIO      walk-and-fight | end-commands | no-display | command-line | window-sizes
+# SCENARIO      walk-and-fight | end-commands | no-display | command-line | window-sizes |
+#               recipe | practice-slow | practice-steps
 #
 # Every failure names its scenario and step, lists the visible windows and keeps a screenshot
 # as ARTIFACT_DIR/failure-SCENARIO.png.
@@ -358,6 +359,87 @@ walk_and_fight() {
     expect_clean_exit 10
 }
 
+# ---- the trick that wins, as the README teaches it
+
+# Where START and Restart take each other's place, and Continue in the arena, in the fight
+# screen's client area.
+START_OR_RESTART=(200 236)
+CONTINUE=(198 178)
+
+# Walks to the fight and points at START, with the panel beside it when $1 is "panel".
+ready_to_fight() {
+    start_x
+    walk_to fight
+    FIGHT=$WID
+    focus "$FIGHT"
+    xdotool mousemove --sync --window "$FIGHT" "${START_OR_RESTART[@]}" ||
+        fail "xdotool could not point at START"
+    if [[ ${1:-} == panel ]]; then
+        press F3
+        wait_visible "Sky Lantern practice"
+    fi
+}
+
+# Plays the moves, xdotool commands, in one xdotool run, so that its own sleeps time them to the
+# millisecond from the moment each key or click reaches the game. A click is a press and its
+# release at once (--delay 0): a plain click waits another 100 ms after itself.
+play_moves() {
+    step "$1"
+    shift
+    xdotool "$@" || fail "xdotool could not play the moves"
+}
+
+# Tamo has won: any key brings up Continue, which leads to the closing screen. $1, when given,
+# keeps a picture of the win first, the panel beside the fight included.
+expect_hero_win() {
+    step "Tamo has won: a key brings up Continue, and Continue the closing screen"
+    sleep 1
+    if [[ -n ${1:-} ]]; then
+        snap_root "$WORK/root.png" && "$CONVERT" "$WORK/root.png" -crop 670x250+0+0 +repage "$1" ||
+            fail "cannot keep the picture of the win"
+    fi
+    press z
+    sleep 0.5
+    click "$FIGHT" "${CONTINUE[@]}"
+    wait_visible " Sorry"
+}
+
+# At full speed: START; Korvax walks up; space 8.9 s later, while he is still stepping in;
+# Restart 125 ms after the space press, once his hurt frames have begun; START 230 ms after it.
+recipe() {
+    ready_to_fight
+    play_moves "the recipe at full speed" click --delay 0 1 sleep 8.9 key --delay 0 space \
+        sleep 0.125 click --delay 0 1 sleep 0.105 click --delay 0 1
+    expect_hero_win
+}
+
+# At a person's pace, no two moves closer than 0.15 s: START; three times - as Korvax comes near,
+# so that the game runs at 1/8 from 8.51 s of game time on; space at 8.9 s of game time, 3.1 s
+# on the wall after the last -; Restart 125 ms of game time after it (1 s on the wall), START
+# 230 ms after it (1.84 s), then full speed again.
+practice_slow() {
+    ready_to_fight panel
+    play_moves "the recipe at 1/8 of full speed" click --delay 0 1 sleep 8.4 key minus \
+        sleep 0.15 key minus sleep 0.15 key minus sleep 3.1 key space \
+        sleep 1.0 click --delay 0 1 sleep 0.84 click --delay 0 1 \
+        sleep 0.5 key plus sleep 0.15 key plus sleep 0.15 key plus
+    expect_hero_win "$ARTIFACTS/practice-win.png"
+}
+
+# Paused just before the punch: space, two frame steps (the punch lands and the hurt frames
+# begin), Restart, thirty steps of a millisecond, START, and play on.
+practice_steps() {
+    ready_to_fight panel
+    local steps=() millisecond
+    for ((millisecond = 0; millisecond < 30; millisecond++)); do
+        steps+=(sleep 0.15 key shift+s)
+    done
+    play_moves "the recipe with pause and frame steps" click --delay 0 1 sleep 8.9 key p \
+        sleep 0.2 key space sleep 0.2 key s sleep 0.2 key s sleep 0.2 click --delay 0 1 \
+        "${steps[@]}" sleep 0.2 click --delay 0 1 sleep 0.2 key p
+    expect_hero_win "$ARTIFACTS/practice-steps-win.png"
+}
+
 end_commands() {
     start_x
 
@@ -554,6 +636,9 @@ end-commands) end_commands ;;
 no-display) no_display ;;
 command-line) command_line ;;
 window-sizes) window_sizes ;;
+recipe) recipe ;;
+practice-slow) practice_slow ;;
+practice-steps) practice_steps ;;
 *)
     echo "play.sh: unknown scenario $SCENARIO" >&2
     exit 2

@@ -210,10 +210,12 @@ start_sway() {
     done
 }
 
+# wtype makes a virtual keyboard afresh for every call, and the keyboard focus goes with it when
+# it goes: the game would take that for another window in front and pause a match by itself.
 start_game() {
     rm -f "$WORK/game.err"
     GAME_STATUS=""
-    session_command "$GAME"
+    session_command "$GAME" --no-auto-pause
     "${SESSION_COMMAND[@]}" >/dev/null 2>"$WORK/game.err" &
     GAME_PID=$!
 }
@@ -265,6 +267,24 @@ deadline=$((SECONDS + WAIT_SECONDS))
 while shoot_window "$WORK/fight.png" &&
     [[ $(region_print "$WORK/fight.png" "${START_BUTTON[@]}") == "$before" ]]; do
     ((SECONDS < deadline)) || fail "the START button did not give way to Restart"
+    sleep 0.2
+done
+
+step "pausing the walk-up with P"
+# The arena's inside, where Korvax walks up from the left for nine seconds after START.
+ARENA=(2 2 389 197)
+type_keys -k p
+shoot_window "$WORK/paused.png"
+paused=$(region_print "$WORK/paused.png" "${ARENA[@]}")
+sleep 1
+shoot_window "$WORK/still-paused.png"
+[[ $(region_print "$WORK/still-paused.png" "${ARENA[@]}") == "$paused" ]] ||
+    fail "the arena moved while the fight was paused"
+type_keys -k p
+deadline=$((SECONDS + WAIT_SECONDS))
+while shoot_window "$WORK/resumed.png" &&
+    [[ $(region_print "$WORK/resumed.png" "${ARENA[@]}") == "$paused" ]]; do
+    ((SECONDS < deadline)) || fail "the arena stood still after P resumed the fight"
     sleep 0.2
 done
 

@@ -1,7 +1,6 @@
-// The game on the real monotonic clock, through the window system's own event loop: between
-// handlers the loop's waker delivers the ticks, and frame waits sleep until something is due.
-// Every other test runs in virtual time; this one shows the real path moves at all, with
-// bounds loose enough for a loaded machine.
+// The game on the real monotonic clock: the pump sleeps until something is due, and game time
+// follows the wall a millisecond at a time. Every other fight test runs in virtual time; these
+// show that the real clock keeps the same schedule, exactly, on however loaded a machine.
 
 #include "app/flow.h"
 #include "fight/screen.h"
@@ -10,12 +9,10 @@
 #include "toolkit/program.h"
 #include "toolkit/testing/input.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -28,27 +25,40 @@ TEST(RealTime, aFrameWaitLastsATenthOfASecondOfRealTime)
     const auto start = std::chrono::steady_clock::now();
     fight::frameWait(pump);
     const auto lasted = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(pump.now(), 100ms) << "exactly a tenth of a second of game time";
     EXPECT_GE(lasted, 100ms);
     EXPECT_LT(lasted, 2s);
 }
 
-TEST(RealTime, afterStartTheOpponentWalksUpOnTheRealClock)
+// Four steps of 0.1 s each, then the first tick of the 19 ms walk timer after the pass: 22 ticks,
+// 418 ms, whatever the machine's lateness. (A next tick timed from a late delivery on the wall
+// would start each pass one tick early.)
+TEST(RealTime, theOpponentsStepsRepeatEvery418MillisecondsOnTheRealClock)
 {
     toolkit::MonotonicClock clock;
-    toolkit::Program program(clock, [] { QCoreApplication::quit(); });
+    toolkit::Program program(clock, [] {});
     app::defineScreens(program);
     auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     toolkit::testing::activate(fight);
     toolkit::testing::click(fight.startButton);
-    toolkit::Twips opponentAfter = 0;
-    QTimer::singleShot(2500ms, [&] {
-        opponentAfter = fight.opponent.left();
-        program.end();
+    std::vector<toolkit::Nanoseconds> passStarts;
+    toolkit::Twips lastLeft = fight.opponent.left();
+    toolkit::Nanoseconds lastStep = -1s;
+    toolkit::Timer watch(program.pump(), 1ms, [&] {
+        if (fight.opponent.left() != lastLeft) {
+            if (clock.now() - lastStep > 100ms) {
+                passStarts.push_back(clock.now());
+            }
+            lastLeft = fight.opponent.left();
+            lastStep = clock.now();
+        }
     });
-    EXPECT_EQ(program.run(), 0);
-    // An approach is four steps of 45 twips, 0.4 s: about six of them in 2.5 s.
-    EXPECT_GE(opponentAfter, 120 + 2 * 180) << "the opponent walked";
-    EXPECT_LE(opponentAfter, 120 + 7 * 180) << "no faster than the frames allow";
+    watch.setEnabled(true);
+    program.pump().runFor(2500ms);
+    ASSERT_GE(passStarts.size(), 5U);
+    for (std::size_t pass = 1; pass < passStarts.size(); ++pass) {
+        EXPECT_EQ(passStarts[pass] - passStarts[pass - 1], 418ms) << "pass " << pass;
+    }
 }
 
 }  // namespace

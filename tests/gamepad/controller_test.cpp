@@ -144,6 +144,30 @@ TEST_F(Controller, theFightAnswersTheControllerAsItAnswersTheKeyboard)
     EXPECT_EQ(fight.hitsOnOpponent, 5) << "the fireball took five pips";
 }
 
+// Guide pauses the fight (SDL holds back the release of a quick Guide press for a quarter of a
+// second of real time, so only the press is looked at). A controller without a Guide button
+// pauses with Back and Start together; Start alone still presses the focused button, and each
+// release lets go of the key its press held.
+TEST_F(Controller, guideOrBackAndStartTogetherPause)
+{
+    pad.press(Button::Back);
+    runFor(kHold);
+    tap(pad, Button::Start);
+    pad.release(Button::Back);
+    runFor(kHold);
+    tap(pad, Button::Start);
+    EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::Tab, true},
+                                                 {key::Pause, true},
+                                                 {key::Pause, false},
+                                                 {key::Tab, false},
+                                                 {key::Return, true},
+                                                 {key::Return, false}}));
+    log.clear();
+    tap(pad, Button::Guide);
+    ASSERT_FALSE(log.keys().empty());
+    EXPECT_EQ(strokes(log).front(), (Stroke{key::Pause, true}));
+}
+
 TEST_F(Controller, aHeldDirectionRepeatsAtTheKeyRepeatDelayAndRate)
 {
     pad.press(Button::Right);

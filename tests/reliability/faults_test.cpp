@@ -36,85 +36,52 @@ using toolkit::Nanoseconds;
 namespace key = toolkit::key;
 namespace input = toolkit::testing;
 
-// ---------------------------------------------------------------- a clock that jumps
+// ---------------------------------------------------------------- a wall that jumps
 
-// Steps a millisecond per pump, as the virtual clock does, and once, on reaching a given
-// reading, jumps by a given amount, forward or back. Should a wait sit out a jump back, the
-// clock undoes the jump after 10 s of clock time, so that the test ends and can say so.
-class JumpingClock final : public toolkit::Clock {
+// A virtual wall that jumps once, forward or back, on reaching a given reading, as a wall would
+// after the machine slept through a stall, or with a faulty clock.
+class JumpingWallClock final : public toolkit::Clock {
 public:
-    JumpingClock(Nanoseconds jumpAt, Nanoseconds jump) : jumpAt_(jumpAt), jump_(jump) {}
-    [[nodiscard]] Nanoseconds now() const override { return now_; }
-    void step() override
+    JumpingWallClock(Nanoseconds jumpAt, Nanoseconds jump)
+        : Clock(1ms), jumpAt_(jumpAt), jump_(jump)
     {
-        now_ += kQuantum;
-        if (!jumped_) {
-            if (now_ >= jumpAt_) {
-                now_ += jump_;
-                jumped_ = true;
-            }
-            return;
-        }
-        ++stepsSinceJump_;
-        if (!undone_ && stepsSinceJump_ * kQuantum > kPatience) {
-            now_ -= jump_;
-            undone_ = true;
-        }
     }
-    [[nodiscard]] bool letsPumpSleep() const override { return false; }
-
+    [[nodiscard]] Nanoseconds wallNow() const override { return wall_; }
+    bool waitForWall(Nanoseconds wallTime) override
+    {
+        wall_ = std::max(wall_, wallTime);
+        if (!jumped_ && wall_ >= jumpAt_) {
+            wall_ += jump_;
+            jumped_ = true;
+        }
+        return false;
+    }
     [[nodiscard]] bool jumped() const { return jumped_; }
-    [[nodiscard]] bool hadToUndoTheJump() const { return undone_; }
-    // Clock time that has passed since the jump.
-    [[nodiscard]] Nanoseconds sinceJump() const { return stepsSinceJump_ * kQuantum; }
 
 private:
-    static constexpr Nanoseconds kQuantum = 1ms;
-    static constexpr Nanoseconds kPatience = 10s;
-    Nanoseconds now_{0};
+    Nanoseconds wall_{0};
     Nanoseconds jumpAt_;
     Nanoseconds jump_;
     bool jumped_ = false;
-    bool undone_ = false;
-    std::int64_t stepsSinceJump_ = 0;
 };
 
-TEST(ClockJumps, aFrameWaitEndsSoonAfterTheClockJumpsEitherWay)
+// Game time moves only a millisecond at a time, whatever the wall does: a jump forward is caught
+// up millisecond by millisecond, a jump back waits for the wall to come round again, and either
+// way a frame wait lasts exactly a tenth of a second of game time, its ticks on time.
+TEST(WallJumps, aFrameWaitLastsATenthOfASecondOfGameTimeWhateverTheWallDoes)
 {
-    struct Row {
-        const char* name;
-        Nanoseconds jumpAt;  // into the wait
-        Nanoseconds jump;
-        Nanoseconds endsWithin;  // clock time after the jump
-    };
-    const std::vector<Row> rows{
-        // Forward: the wait has lasted long enough at its next test.
-        {"an hour forward", 30ms, 1h, 0ms},
-        {"forward to just short of the frame", 30ms, 60ms, 10ms},
-        // Back: the wait starts afresh from the jump instead of waiting for the clock to catch
-        // up with where it was; a short jump that stays after the start only lengthens it.
-        {"an hour back", 30ms, -1h, 101ms},
-        {"back to before the wait began", 30ms, -50ms, 101ms},
-        {"back, but not before the wait began", 50ms, -20ms, 71ms},
-    };
-    const std::vector<std::pair<const char*, std::function<void(toolkit::EventPump&)>>> waits{
-        {"frame wait", [](toolkit::EventPump& pump) { fight::frameWait(pump); }},
-        {"walk-keeping wait",
-         [](toolkit::EventPump& pump) {
-             toolkit::Timer walk(pump, 19ms, [] {});
-             fight::walkKeepingFrameWait(pump, walk);
-         }},
-    };
-    for (const auto& [waitName, wait] : waits) {
-        for (const Row& row : rows) {
-            JumpingClock clock(row.jumpAt, row.jump);
-            toolkit::EventPump pump(clock);
-            wait(pump);
-            ASSERT_TRUE(clock.jumped()) << waitName << ", " << row.name;
-            EXPECT_FALSE(clock.hadToUndoTheJump())
-                << waitName << ", " << row.name << ": the wait sat out the jump";
-            EXPECT_LE(clock.sinceJump(), row.endsWithin) << waitName << ", " << row.name;
-        }
+    const std::vector<std::pair<const char*, Nanoseconds>> jumps{
+        {"an hour forward", 1h}, {"just short of the frame", 60ms}, {"an hour back", -1h}};
+    for (const auto& [name, jump] : jumps) {
+        JumpingWallClock clock(30ms, jump);
+        toolkit::EventPump pump(clock);
+        std::vector<Nanoseconds> ticks;
+        toolkit::Timer walk(pump, 19ms, [&] { ticks.push_back(pump.now()); });
+        walk.setEnabled(true);
+        fight::frameWait(pump);
+        EXPECT_TRUE(clock.jumped()) << name;
+        EXPECT_EQ(pump.now(), 100ms) << name;
+        EXPECT_EQ(ticks, (std::vector<Nanoseconds>{19ms, 38ms, 57ms, 76ms, 95ms})) << name;
     }
 }
 

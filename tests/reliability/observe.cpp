@@ -4,8 +4,10 @@
 #include "fight/screen.h"
 #include "toolkit/picture.h"
 #include "toolkit/program.h"
+#include "toolkit/pump.h"
 #include "toolkit/screen.h"
 
+#include <chrono>
 #include <initializer_list>
 #include <string_view>
 
@@ -99,6 +101,20 @@ std::uint64_t mix(std::uint64_t digest, const std::string& text)
         digest = (digest ^ static_cast<unsigned char>(c)) * kFnvPrime;
     }
     return digest;
+}
+
+EveryMillisecond::EveryMillisecond(toolkit::Program& program) : program_(program) { schedule(); }
+
+void EveryMillisecond::schedule()
+{
+    toolkit::EventPump& pump = program_.pump();
+    pump.at(pump.now() + std::chrono::milliseconds(1), [this] {
+        const toolkit::EventPump& pump = program_.pump();
+        digest_ =
+            mix(digest_, std::to_string(pump.now() / std::chrono::milliseconds(1)) + " "
+                             + std::to_string(pump.depth()) + " " + observableState(program_));
+        schedule();
+    });
 }
 
 }  // namespace reliability

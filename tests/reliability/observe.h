@@ -20,4 +20,19 @@ namespace reliability {
 [[nodiscard]] std::uint64_t mix(std::uint64_t digest, const std::string& text);
 inline constexpr std::uint64_t kEmptyDigest = 14695981039346656037ULL;
 
+// Looks at the game from inside whatever pump runs, every millisecond of game time for as long
+// as the program runs, as an input scheduled for that millisecond, and folds the time, the
+// depth of the pumps and everything observable into one digest.
+class EveryMillisecond {
+public:
+    explicit EveryMillisecond(toolkit::Program& program);
+    [[nodiscard]] std::uint64_t digest() const { return digest_; }
+
+private:
+    void schedule();
+
+    toolkit::Program& program_;
+    std::uint64_t digest_ = kEmptyDigest;
+};
+
 }  // namespace reliability

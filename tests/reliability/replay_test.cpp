@@ -29,50 +29,34 @@ using toolkit::Nanoseconds;
 namespace key = toolkit::key;
 namespace input = toolkit::testing;
 
-// Looks at the game from inside whatever pump runs, every millisecond, for as long as it runs.
-class EveryMillisecond {
-public:
-    explicit EveryMillisecond(toolkit::Program& program) : program_(program) { schedule(); }
-    [[nodiscard]] std::uint64_t digest() const { return digest_; }
-
-private:
-    void schedule()
-    {
-        toolkit::EventPump& pump = program_.pump();
-        pump.at(pump.now() + 1ms, [this] {
-            const toolkit::EventPump& pump = program_.pump();
-            digest_ = reliability::mix(digest_, std::to_string(pump.now() / 1ms) + " "
-                                                    + std::to_string(pump.depth()) + " "
-                                                    + reliability::observableState(program_));
-            schedule();
-        });
-    }
-
-    toolkit::Program& program_;
-    std::uint64_t digest_ = reliability::kEmptyDigest;
-};
-
 std::uint64_t digestOfRandomPlay(std::uint32_t seed, bool machineSpeed)
 {
     reliability::FuzzPlayer player({.seed = seed, .machineSpeed = machineSpeed});
-    const EveryMillisecond observer(player.program());
+    const reliability::EveryMillisecond observer(player.program());
     player.play(1500);
     return observer.digest();
 }
 
-// A match from the fight screen's creation, driven by inputs at virtual times.
-std::uint64_t digestOfMatch(
-    const std::function<void(toolkit::Program&, fight::FightScreen&)>& script, Nanoseconds length)
+using Script = std::function<void(toolkit::Program&, fight::FightScreen&)>;
+
+// A match from the fight screen's creation, driven by inputs at moments of game time, on the
+// given clock: a virtual one unless said otherwise.
+std::uint64_t digestOfMatch(const Script& script, Nanoseconds length, toolkit::Clock& clock)
 {
-    toolkit::VirtualClock clock;
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
     auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
     input::activate(fight);
-    const EveryMillisecond observer(program);
+    const reliability::EveryMillisecond observer(program);
     script(program, fight);
     program.pump().runUntil(length);
     return observer.digest();
+}
+
+std::uint64_t digestOfMatch(const Script& script, Nanoseconds length)
+{
+    toolkit::VirtualClock clock;
+    return digestOfMatch(script, length, clock);
 }
 
 void pressAt(toolkit::Program& program, fight::FightScreen& fight, Nanoseconds when,
@@ -85,6 +69,18 @@ void clickAt(toolkit::Program& program, Nanoseconds when, const toolkit::Control
 {
     program.pump().at(when, [&button] { input::click(button); });
 }
+
+void theHeroWinsWithTheTrick(toolkit::Program& program, fight::FightScreen& fight)
+{
+    input::click(fight.startButton);
+    pressAt(program, fight, 8900ms, key::Space);
+    clickAt(program, 9125ms, fight.restartButton);
+    clickAt(program, 9130ms, fight.startButton);
+    pressAt(program, fight, 10s, key::Z);
+    clickAt(program, 10500ms, fight.continueButton);
+}
+constexpr Nanoseconds kTheTrickLasts = 11s;
+constexpr std::uint64_t kTheTrickDigest = 0x77fbfcabe7c45742ULL;
 
 struct Replay {
     const char* name;
@@ -115,19 +111,7 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
          },
          0x7ad8b379e65bc3caULL},
         {"the hero wins with Restart and START inside his punch's hit",
-         [] {
-             return digestOfMatch(
-                 [](toolkit::Program& program, fight::FightScreen& fight) {
-                     input::click(fight.startButton);
-                     pressAt(program, fight, 8900ms, key::Space);
-                     clickAt(program, 9125ms, fight.restartButton);
-                     clickAt(program, 9130ms, fight.startButton);
-                     pressAt(program, fight, 10s, key::Z);
-                     clickAt(program, 10500ms, fight.continueButton);
-                 },
-                 11s);
-         },
-         0x77fbfcabe7c45742ULL},
+         [] { return digestOfMatch(theHeroWinsWithTheTrick, kTheTrickLasts); }, kTheTrickDigest},
         {"the hero wins with two fireballs after the hit's last tick",
          [] {
              return digestOfMatch(
@@ -168,6 +152,15 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
         const std::uint64_t digest = replay.play();
         EXPECT_EQ(digest, replay.digest) << replay.name << ": 0x" << std::hex << digest;
     }
+}
+
+// The real game runs the schedule of virtual time: the same inputs at the same moments of game
+// time give the same game on the system's monotonic clock, however late the machine wakes.
+TEST(Replays, theRealClockPlaysTheGameVirtualTimePlays)
+{
+    toolkit::MonotonicClock clock;
+    const std::uint64_t digest = digestOfMatch(theHeroWinsWithTheTrick, kTheTrickLasts, clock);
+    EXPECT_EQ(digest, kTheTrickDigest) << "0x" << std::hex << digest;
 }
 
 }  // namespace

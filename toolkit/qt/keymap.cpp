@@ -9,7 +9,7 @@ namespace toolkit::detail {
 
 namespace {
 // Keys whose Qt code differs from their virtual-key code.
-constexpr std::array<std::pair<int, std::int16_t>, 23> kNamedKeys{{
+constexpr std::array<std::pair<int, std::int16_t>, 26> kNamedKeys{{
     {Qt::Key_Backspace, key::Backspace},
     {Qt::Key_Tab, key::Tab},
     {Qt::Key_Backtab, key::Tab},
@@ -33,6 +33,9 @@ constexpr std::array<std::pair<int, std::int16_t>, 23> kNamedKeys{{
     {Qt::Key_Delete, key::Delete},
     {Qt::Key_NumLock, key::NumLock},
     {Qt::Key_ScrollLock, key::ScrollLock},
+    {Qt::Key_Plus, key::Plus},
+    {Qt::Key_Equal, key::Plus},
+    {Qt::Key_Minus, key::Minus},
 }};
 }  // namespace
 

@@ -68,6 +68,7 @@ struct Screen::Window final : public QMainWindow {
     [[nodiscard]] QSize largestSize() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -7,9 +7,9 @@ namespace toolkit::detail {
 namespace {
 
 const char* const kSdlLibrary = "libSDL2-2.0.so.0";
-const char* const kMixerLibrary = "libSDL2_mixer-2.0.so.0";
 
-// An opened library and whatever went wrong opening it or finding its functions.
+// An opened library and what the system's loader said when it could not open it or find one
+// of its functions: the first such complaint, as the rest only repeat it.
 class Opened {
 public:
     explicit Opened(const char* file) : handle_(dlopen(file, RTLD_NOW | RTLD_LOCAL))
@@ -25,9 +25,11 @@ public:
         if (handle_ == nullptr) {
             return;
         }
+        dlerror();  // forget any earlier complaint, so that the one read below is this look-up's
         function = reinterpret_cast<Function>(dlsym(handle_, name));
         if (function == nullptr && problem_.empty()) {
-            problem_ = std::string(name) + " is missing";
+            const char* complaint = dlerror();
+            problem_ = complaint != nullptr ? complaint : std::string(name) + " is missing";
         }
     }
 
@@ -37,18 +39,6 @@ private:
     void* handle_;
     std::string problem_;
 };
-
-template <typename Library>
-const Library* ready(const Library& library, const Opened& opened, std::string* problem)
-{
-    if (!opened.problem().empty()) {
-        if (problem != nullptr) {
-            *problem = opened.problem();
-        }
-        return nullptr;
-    }
-    return &library;
-}
 
 }  // namespace
 
@@ -63,7 +53,6 @@ const SdlLibrary* sdl(std::string* problem)
         opened.find(l.GetError, "SDL_GetError");
         opened.find(l.PumpEvents, "SDL_PumpEvents");
         opened.find(l.PeepEvents, "SDL_PeepEvents");
-        opened.find(l.FlushEvents, "SDL_FlushEvents");
         opened.find(l.NumJoysticks, "SDL_NumJoysticks");
         opened.find(l.IsGameController, "SDL_IsGameController");
         opened.find(l.JoystickGetDeviceInstanceID, "SDL_JoystickGetDeviceInstanceID");
@@ -72,27 +61,22 @@ const SdlLibrary* sdl(std::string* problem)
         opened.find(l.GameControllerClose, "SDL_GameControllerClose");
         opened.find(l.GameControllerGetJoystick, "SDL_GameControllerGetJoystick");
         opened.find(l.RWFromConstMem, "SDL_RWFromConstMem");
+        opened.find(l.LoadWAV_RW, "SDL_LoadWAV_RW");
+        opened.find(l.FreeWAV, "SDL_FreeWAV");
+        opened.find(l.BuildAudioCVT, "SDL_BuildAudioCVT");
+        opened.find(l.ConvertAudio, "SDL_ConvertAudio");
+        opened.find(l.OpenAudioDevice, "SDL_OpenAudioDevice");
+        opened.find(l.PauseAudioDevice, "SDL_PauseAudioDevice");
+        opened.find(l.CloseAudioDevice, "SDL_CloseAudioDevice");
         return l;
     }();
-    return ready(library, opened, problem);
+    if (!opened.problem().empty()) {
+        if (problem != nullptr) {
+            *problem = "SDL 2 could not be loaded (" + opened.problem() + ")";
+        }
+        return nullptr;
+    }
+    return &library;
 }
-
-const MixerLibrary* mixer(std::string* problem)
-{
-    static Opened opened(kMixerLibrary);
-    static const MixerLibrary library = [] {
-        MixerLibrary l;
-        opened.find(l.OpenAudio, "Mix_OpenAudio");
-        opened.find(l.CloseAudio, "Mix_CloseAudio");
-        opened.find(l.AllocateChannels, "Mix_AllocateChannels");
-        opened.find(l.LoadWAV_RW, "Mix_LoadWAV_RW");
-        opened.find(l.FreeChunk, "Mix_FreeChunk");
-        opened.find(l.PlayChannel, "Mix_PlayChannel");
-        return l;
-    }();
-    return ready(library, opened, problem);
-}
-
-int startEffect(Mix_Chunk* chunk) { return mixer()->PlayChannel(-1, chunk, 0); }
 
 }  // namespace toolkit::detail

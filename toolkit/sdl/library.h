@@ -1,11 +1,9 @@
 #pragma once
 
-// SDL 2 and SDL_mixer, opened when the toolkit first needs them instead of linked: with the
-// fifty-odd libraries they link in turn, loading them at the start would add 20-30 ms to it.
-// Only toolkit sources include this header.
+// SDL 2, opened when the toolkit first needs it instead of linked: with the libraries it links
+// in turn, loading it at the start would slow the start. Only toolkit sources include this header.
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <string>
 
@@ -19,7 +17,6 @@ struct SdlLibrary {
     decltype(&::SDL_GetError) GetError = nullptr;
     decltype(&::SDL_PumpEvents) PumpEvents = nullptr;
     decltype(&::SDL_PeepEvents) PeepEvents = nullptr;
-    decltype(&::SDL_FlushEvents) FlushEvents = nullptr;
     decltype(&::SDL_NumJoysticks) NumJoysticks = nullptr;
     decltype(&::SDL_IsGameController) IsGameController = nullptr;
     decltype(&::SDL_JoystickGetDeviceInstanceID) JoystickGetDeviceInstanceID = nullptr;
@@ -28,25 +25,18 @@ struct SdlLibrary {
     decltype(&::SDL_GameControllerClose) GameControllerClose = nullptr;
     decltype(&::SDL_GameControllerGetJoystick) GameControllerGetJoystick = nullptr;
     decltype(&::SDL_RWFromConstMem) RWFromConstMem = nullptr;
+    decltype(&::SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&::SDL_FreeWAV) FreeWAV = nullptr;
+    decltype(&::SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
+    decltype(&::SDL_ConvertAudio) ConvertAudio = nullptr;
+    decltype(&::SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&::SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+    decltype(&::SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
 };
 
-// The functions of SDL_mixer the toolkit calls.
-struct MixerLibrary {
-    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
-};
-
-// Each is opened on its first use, from whichever thread, and stays open. nullptr when the
-// library cannot be opened; `problem` then says why.
+// Opened on its first use, from whichever thread, and stays open. nullptr when SDL cannot be
+// loaded or lacks a function the toolkit calls; `problem` then says so, in the player's words:
+// "SDL 2 could not be loaded (what the system's loader said)".
 [[nodiscard]] const SdlLibrary* sdl(std::string* problem = nullptr);
-[[nodiscard]] const MixerLibrary* mixer(std::string* problem = nullptr);
-
-// Starts an effect on the first free channel. Defined apart from its callers, so that a
-// benchmark's link can wrap it to time each start.
-int startEffect(Mix_Chunk* chunk);
 
 }  // namespace toolkit::detail

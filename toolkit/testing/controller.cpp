@@ -30,6 +30,8 @@ SDL_GameControllerButton sdlButton(VirtualController::Button button)
             return SDL_CONTROLLER_BUTTON_START;
         case Button::Back:
             return SDL_CONTROLLER_BUTTON_BACK;
+        case Button::Guide:
+            return SDL_CONTROLLER_BUTTON_GUIDE;
         case Button::Up:
             return SDL_CONTROLLER_BUTTON_DPAD_UP;
         case Button::Down:

@@ -9,7 +9,7 @@ namespace toolkit::testing {
 // controllers, so a press shorter than one read is never seen, as with a real one.
 class VirtualController {
 public:
-    enum class Button { South, East, West, North, Start, Back, Up, Down, Left, Right };
+    enum class Button { South, East, West, North, Start, Back, Guide, Up, Down, Left, Right };
 
     VirtualController();
     ~VirtualController();

@@ -3,12 +3,16 @@
 #include "toolkit/clock.h"
 #include "toolkit/sound.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace toolkit {
 class EventPump;
+namespace detail {
+class MixWitness;
 }
+}  // namespace toolkit
 
 namespace toolkit::testing {
 
@@ -28,6 +32,22 @@ public:
 private:
     const EventPump& pump_;
     std::vector<Request> requests_;
+};
+
+// What a benchmark or a test reads of the game's own effect player, which must not be muted: how
+// many requests it has been handed, and, through a witness, when its mix takes them in.
+class EffectPlayerProbe {
+public:
+    explicit EffectPlayerProbe(EffectPlayer& player) : player_(player) {}
+
+    // Counting the one just made.
+    [[nodiscard]] std::uint64_t requestsMade() const;
+    // The witness hears, on the device's thread, of every buffer the mix starts from now on; it
+    // must outlive the player.
+    void watchWith(detail::MixWitness& witness);
+
+private:
+    EffectPlayer& player_;
 };
 
 }  // namespace toolkit::testing

@@ -1,0 +1,200 @@
+#include "practice/panel.h"
+
+#include "fight/screen.h"
+#include "toolkit/clock.h"
+#include "toolkit/keys.h"
+#include "toolkit/program.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+namespace practice {
+
+namespace key = toolkit::key;
+using namespace std::chrono_literals;
+using toolkit::Nanoseconds;
+using toolkit::Twips;
+
+namespace {
+
+// The panel's size and its lines, in twips: as tall as the fight's window.
+constexpr Twips kWidth = 3900;
+constexpr Twips kHeight = 3750;
+constexpr Twips kMargin = 120;
+constexpr Twips kLine = 225;
+constexpr Twips kTextWidth = kWidth - 2 * kMargin;
+// How many of the player's last inputs it lists.
+constexpr std::size_t kRecentInputs = 6;
+// How often it looks at the fight while shown: more often than the eye follows a counter.
+constexpr auto kRefreshEvery = 50ms;
+
+toolkit::TwipRect line(int first, int lines = 1)
+{
+    return {kMargin, kMargin + first * kLine, kTextWidth, lines * kLine};
+}
+
+std::string milliseconds(Nanoseconds time) { return std::to_string(time / 1ms); }
+
+std::string seconds(Nanoseconds time)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.3f", static_cast<double>(time / 1ms) / 1000.0);
+    return text.data();
+}
+
+std::string keyName(std::int16_t keyCode, std::int16_t shiftState)
+{
+    static constexpr std::array<std::pair<std::int16_t, const char*>, 13> kNames{{
+        {key::Space, "space"},
+        {key::Left, "Left"},
+        {key::Up, "Up"},
+        {key::Right, "Right"},
+        {key::Down, "Down"},
+        {key::Return, "Enter"},
+        {key::Tab, "Tab"},
+        {key::Escape, "Escape"},
+        {key::Pause, "Pause"},
+        {key::Plus, "+"},
+        {key::Minus, "-"},
+        {key::F3, "F3"},
+        {key::Delete, "Del"},
+    }};
+    const std::string shift = (shiftState & toolkit::shift::Shift) != 0 ? "Shift+" : "";
+    for (const auto& [code, name] : kNames) {
+        if (code == keyCode) {
+            return shift + name;
+        }
+    }
+    if ((keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z')) {
+        return shift + static_cast<char>(keyCode);
+    }
+    return shift + "key " + std::to_string(keyCode);
+}
+
+}  // namespace
+
+Panel::Panel(toolkit::Program& program, const toolkit::Clock& clock)
+    : gameClock_(clock),
+      window_("Sky Lantern practice", kWidth, kHeight),
+      clock_(window_, line(0), ""),
+      hits_(window_, line(1), ""),
+      underWay_(window_, line(2, 2), ""),
+      armed_(window_, line(4, 3), ""),
+      inputsTitle_(window_, line(7), "Last inputs, ms from the last landed blow:"),
+      inputs_(window_, line(8, static_cast<int>(kRecentInputs)), ""),
+      keys_(window_, line(14, 2), "P pause   S step a frame (Shift: 1 ms)   - + speed   F3 panel"),
+      refresher_(
+          program.pump(), kRefreshEvery, [this] { refresh(); }, toolkit::TimeBase::Wall)
+{
+}
+
+void Panel::watch(fight::FightScreen& fight) { fight_ = &fight; }
+
+void Panel::showBeside(const fight::FightScreen& fight)
+{
+    refresh();
+    window_.showBeside(fight);
+    refresher_.setEnabled(true);
+}
+
+void Panel::hide()
+{
+    refresher_.setEnabled(false);
+    window_.hide();
+}
+
+// Shift, Ctrl and Alt on their own are only part of the key that follows them.
+void Panel::noteKey(std::int16_t keyCode, std::int16_t shiftState)
+{
+    if (keyCode != key::Shift && keyCode != key::Control && keyCode != key::Alt) {
+        note(keyName(keyCode, shiftState));
+    }
+}
+
+void Panel::hear(fight::Event event)
+{
+    switch (event) {
+        case fight::Event::MatchStarted:
+            startedAt_ = gameClock_.now();
+            note("START");
+            break;
+        case fight::Event::MatchRestarted:
+            note("Restart");
+            break;
+        case fight::Event::HitOnOpponent:
+        case fight::Event::HitOnHero:
+            blowAt_ = gameClock_.now();
+            break;
+        default:
+            break;
+    }
+    refresh();
+}
+
+void Panel::note(std::string input)
+{
+    recent_.push_back({std::move(input), gameClock_.now()});
+    if (recent_.size() > kRecentInputs) {
+        recent_.pop_front();
+    }
+}
+
+void Panel::refresh()
+{
+    if (fight_ == nullptr || !window_.isVisible()) {
+        return;
+    }
+    clock_.setCaption(clockText());
+    hits_.setCaption(hitsText());
+    underWay_.setCaption("Under way: " + passesText(true));
+    armed_.setCaption("Armed: " + passesText(false));
+    inputs_.setCaption(inputsText());
+}
+
+// Where the game's clock stands: paused, where it stopped; running, as far as the wall has
+// brought it.
+Nanoseconds Panel::gameTime() const { return std::max(gameClock_.now(), gameClock_.allowed()); }
+
+std::string Panel::clockText() const
+{
+    const std::string fightClock =
+        startedAt_ ? seconds(gameTime() - *startedAt_) + " s since START" : "not started";
+    const int slowdown = gameClock_.slowdown();
+    const std::string speed = slowdown == 1 ? "full speed" : "1/" + std::to_string(slowdown);
+    return fightClock + (gameClock_.isPaused() ? ", paused at " : ", ") + speed;
+}
+
+std::string Panel::hitsText() const
+{
+    return "Hits on Korvax " + std::to_string(fight_->hitsOnOpponent) + ", on Tamo "
+           + std::to_string(fight_->hitsOnHero);
+}
+
+// The passes under way (their busy flags set), or the timers armed.
+std::string Panel::passesText(bool underWay) const
+{
+    std::string text;
+    for (const auto& banked : fight_->timerBank()) {
+        const bool shown =
+            underWay ? banked.busy != nullptr && banked.busy->isSet() : banked.timer.isEnabled();
+        if (shown) {
+            text += (text.empty() ? "" : ", ") + std::string(banked.name);
+        }
+    }
+    return text.empty() ? "none" : text;
+}
+
+std::string Panel::inputsText() const
+{
+    std::string text;
+    for (const Input& input : recent_) {
+        const Nanoseconds from = blowAt_.value_or(startedAt_.value_or(Nanoseconds(0)));
+        const Nanoseconds offset = input.at - from;
+        text += input.name + "  " + (offset >= 0ms ? "+" : "") + milliseconds(offset) + "\n";
+    }
+    return text;
+}
+
+}  // namespace practice

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "fight/events.h"
+#include "toolkit/controls.h"
+#include "toolkit/panel.h"
+#include "toolkit/timer.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace toolkit {
+class Clock;
+class Program;
+}  // namespace toolkit
+
+namespace fight {
+class FightScreen;
+}
+
+namespace practice {
+
+// A window beside the fight that shows it live: the fight's clock since START, the speed and
+// whether it is paused, both hit counters, the passes under way and the timers armed, and the
+// player's last inputs, timed from the last blow that landed. It reads the fight and never draws
+// on it.
+class Panel {
+public:
+    Panel(toolkit::Program& program, const toolkit::Clock& clock);
+
+    void watch(fight::FightScreen& fight);
+    void showBeside(const fight::FightScreen& fight);
+    void hide();
+    [[nodiscard]] bool isVisible() const { return window_.isVisible(); }
+
+    // A key the player pressed on the fight screen, and what the fight does.
+    void noteKey(std::int16_t keyCode, std::int16_t shiftState);
+    void hear(fight::Event event);
+    // Shows the fight as it is now.
+    void refresh();
+
+    // What the panel shows, a line each.
+    [[nodiscard]] std::string clockLine() const { return clock_.caption(); }
+    [[nodiscard]] std::string hitsLine() const { return hits_.caption(); }
+    [[nodiscard]] std::string underWayLine() const { return underWay_.caption(); }
+    [[nodiscard]] std::string armedLine() const { return armed_.caption(); }
+    [[nodiscard]] std::string inputsLines() const { return inputs_.caption(); }
+
+private:
+    struct Input {
+        std::string name;
+        toolkit::Nanoseconds at;
+    };
+    void note(std::string input);
+    [[nodiscard]] std::string clockText() const;
+    [[nodiscard]] std::string hitsText() const;
+    [[nodiscard]] std::string passesText(bool underWay) const;
+    [[nodiscard]] std::string inputsText() const;
+    [[nodiscard]] toolkit::Nanoseconds gameTime() const;
+
+    const toolkit::Clock& gameClock_;
+    fight::FightScreen* fight_ = nullptr;
+    std::optional<toolkit::Nanoseconds> startedAt_;  // the last START
+    std::optional<toolkit::Nanoseconds> blowAt_;     // the last blow that landed
+    std::deque<Input> recent_;                       // the last inputs, oldest first
+
+    toolkit::Panel window_;
+    toolkit::Label clock_;
+    toolkit::Label hits_;
+    toolkit::Label underWay_;
+    toolkit::Label armed_;
+    toolkit::Label inputsTitle_;
+    toolkit::Label inputs_;
+    toolkit::Label keys_;
+    toolkit::Timer refresher_;
+};
+
+}  // namespace practice

@@ -1,0 +1,117 @@
+#include "practice/practice.h"
+
+#include "fight/screen.h"
+#include "toolkit/clock.h"
+#include "toolkit/keys.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace practice {
+
+namespace key = toolkit::key;
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kFrameStep = 100ms;
+constexpr auto kMillisecondStep = 1ms;
+}  // namespace
+
+bool isSlowdown(int slowdown)
+{
+    for (int each = 1; each <= kSlowest; each *= 2) {
+        if (slowdown == each) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Practice::Practice(toolkit::Program& program, toolkit::Clock& clock, const Settings& settings)
+    : clock_(clock), settings_(settings), panel_(program, clock)
+{
+    clock_.setSlowdown(settings.slowdown);
+    program.setInputListener(this);
+}
+
+void Practice::watch(fight::FightScreen& fight)
+{
+    fight_ = &fight;
+    panel_.watch(fight);
+    if (settings_.panelOpen) {
+        panel_.showBeside(fight);
+    }
+}
+
+void Practice::hear(fight::Event event) { panel_.hear(event); }
+
+void Practice::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::int16_t shiftState,
+                          bool repeated)
+{
+    if (&screen != fight_) {
+        return;
+    }
+    panel_.noteKey(keyCode, shiftState);
+    // A held step key goes on stepping; the others act once.
+    if (repeated && keyCode != key::S) {
+        return;
+    }
+    switch (keyCode) {
+        case key::P:
+        case key::Pause:
+            togglePause();
+            break;
+        case key::S:
+            clock_.stepBy((shiftState & toolkit::shift::Shift) != 0 ? kMillisecondStep
+                                                                    : kFrameStep);
+            break;
+        case key::Minus:
+            changeSlowdown(2);
+            break;
+        case key::Plus:
+            changeSlowdown(-2);
+            break;
+        case key::F3:
+            togglePanel();
+            break;
+        default:
+            break;
+    }
+    panel_.refresh();
+}
+
+// Another window in front of a match stops its clock; the player resumes it.
+void Practice::focusLost(toolkit::Screen& screen)
+{
+    if (settings_.autoPause && &screen == fight_ && fight_->matchRunning()) {
+        clock_.pause();
+        panel_.refresh();
+    }
+}
+
+void Practice::togglePause()
+{
+    if (clock_.isPaused()) {
+        clock_.resume();
+    } else {
+        clock_.pause();
+    }
+}
+
+// A positive factor slows the clock by it, a negative one speeds it up by its size.
+void Practice::changeSlowdown(int factor)
+{
+    const int slowdown = factor > 0 ? clock_.slowdown() * factor : clock_.slowdown() / -factor;
+    clock_.setSlowdown(std::clamp(slowdown, 1, kSlowest));
+}
+
+void Practice::togglePanel()
+{
+    if (panel_.isVisible()) {
+        panel_.hide();
+    } else {
+        panel_.showBeside(*fight_);
+    }
+}
+
+}  // namespace practice

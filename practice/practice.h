@@ -1,0 +1,67 @@
+#pragma once
+
+#include "fight/events.h"
+#include "practice/panel.h"
+#include "toolkit/program.h"
+
+#include <cstdint>
+
+namespace toolkit {
+class Clock;
+}
+
+namespace fight {
+class FightScreen;
+}
+
+namespace practice {
+
+// What the player asked of practice when the game started.
+struct Settings {
+    int slowdown = 1;        // the game's clock runs this many times slower than the wall
+    bool autoPause = true;   // the fight pauses when its window loses the focus during a match
+    bool panelOpen = false;  // the panel opens beside the fight screen when it shows
+};
+
+// The game's clock runs 1, 2, 4, 8 or 16 times slower than the wall.
+inline constexpr int kSlowest = 16;
+[[nodiscard]] bool isSlowdown(int slowdown);
+
+// Practice: pause, slow motion and frame steps of the game's clock from keys that mean nothing to
+// the rules during a match, and a panel beside the fight that shows its clock, counters, passes
+// and the player's last inputs. It acts only while the fight screen has the keys: the story
+// screens have nothing that runs on the clock. It hears the fight as the sound does and acts on
+// the clock alone, so it never changes a rule, nor what happens in any millisecond of the game.
+//
+//   P or Pause (a controller's Guide)   pause and resume
+//   S, while paused                     a frame (0.1 s) on; with Shift, a millisecond; held,
+//                                       again at the key's repeat rate
+//   - and +                             half and twice the speed, from 1/16 to full
+//   F3                                  the panel, open and closed
+class Practice final : public toolkit::InputListener {
+public:
+    Practice(toolkit::Program& program, toolkit::Clock& clock, const Settings& settings);
+
+    // The fight screen, once the game has made it.
+    void watch(fight::FightScreen& fight);
+    // What the fight does, as it happens.
+    void hear(fight::Event event);
+
+    void keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::int16_t shiftState,
+                    bool repeated) override;
+    void focusLost(toolkit::Screen& screen) override;
+
+    [[nodiscard]] const Panel& panel() const { return panel_; }
+
+private:
+    void togglePause();
+    void changeSlowdown(int factor);
+    void togglePanel();
+
+    toolkit::Clock& clock_;
+    Settings settings_;
+    fight::FightScreen* fight_ = nullptr;
+    Panel panel_;
+};
+
+}  // namespace practice
