@@ -9,7 +9,7 @@
 namespace toolkit {
 
 // Where the game's windows open, as the start-up check found it: a window system whose display
-// answers, or why there is none.
+// is there, or why there is none.
 struct DisplayChoice {
     // Qt's name for the window system, with any arguments it was given ("xcb", "wayland",
     // "xcb:dpi=96"); empty when there is none.
@@ -54,11 +54,11 @@ public:
     // window the entry's icon once the first screen is up.
     void identifyAs(const DesktopEntry& entry);
 
-    // Before the window system starts and before chooseDisplay(): shows every screen `zoom`
-    // times larger, on top of the desktop's own scale factor. Refuses a scale at which the
-    // screens would have fewer device pixels than pixels of their layout, or at which a screen
-    // whose longest side is `longestScreenSide` would pass the largest window side. Returns why
-    // the screens cannot be shown so, in one line, or nothing.
+    // Before the window system starts: shows every screen `zoom` times larger, on top of the
+    // desktop's own scale factor. Refuses a scale at which the screens would have fewer device
+    // pixels than pixels of their layout, or at which a screen whose longest side is
+    // `longestScreenSide` would pass the largest window side. Returns why the screens cannot be
+    // shown so, in one line, or nothing.
     static std::optional<std::string> zoomBy(int zoom, Twips longestScreenSide);
 
     // Before the window system starts: picks the desktop Qt would open its windows on (Wayland

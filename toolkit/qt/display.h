@@ -16,8 +16,7 @@ namespace toolkit::detail {
 // maximising still fills the screen.
 inline constexpr int kLargestWindowSide = 8192;
 
-// The variables of the environment that decide where Qt opens its windows, read once, before
-// anything is probed.
+// The variables of the environment that decide where Qt opens its windows, read once.
 struct SessionEnvironment {
     std::optional<std::string> platform;          // QT_QPA_PLATFORM
     std::optional<std::string> display;           // DISPLAY
