@@ -105,6 +105,7 @@ class SpinningClock final : public toolkit::Clock {
 public:
     SpinningClock() : Clock(std::chrono::milliseconds(1)) {}
     [[nodiscard]] toolkit::Nanoseconds wallNow() const override { return monotonic_.wallNow(); }
+    [[nodiscard]] bool isVirtual() const override { return false; }
     // Polls for events until the wall gets there, or until one has come.
     bool waitForWall(toolkit::Nanoseconds wallTime) override
     {
@@ -123,6 +124,7 @@ class TimingClock final : public toolkit::Clock {
 public:
     TimingClock() : Clock(std::chrono::milliseconds(1)) {}
     [[nodiscard]] toolkit::Nanoseconds wallNow() const override { return monotonic_.wallNow(); }
+    [[nodiscard]] bool isVirtual() const override { return false; }
     bool waitForWall(toolkit::Nanoseconds wallTime) override
     {
         monotonic_.waitForWall(wallTime);

@@ -49,6 +49,9 @@ public:
 
     // Time on the wall since the start.
     [[nodiscard]] virtual Nanoseconds wallNow() const = 0;
+    // Whether the wall is virtual: the game runs as fast as the machine allows, and nobody
+    // watches its windows in real time.
+    [[nodiscard]] virtual bool isVirtual() const = 0;
     // Waits until the wall comes to `wallTime` (Nanoseconds::max() for never) or the window
     // system has something to handle, whichever comes first, and handles what came. A real wall
     // sleeps; a virtual one moves there at once. Returns whether it handled the window system's
@@ -86,6 +89,7 @@ public:
     MonotonicClock();
     ~MonotonicClock() override;
     [[nodiscard]] Nanoseconds wallNow() const override;
+    [[nodiscard]] bool isVirtual() const override { return false; }
     // Sleeps in the window system's event loop, where input wakes it.
     bool waitForWall(Nanoseconds wallTime) override;
 
@@ -101,6 +105,7 @@ class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(Nanoseconds quantum = std::chrono::milliseconds(1));
     [[nodiscard]] Nanoseconds wallNow() const override { return wall_; }
+    [[nodiscard]] bool isVirtual() const override { return true; }
     // Moves the wall on at once, handling nothing. Waiting for a wall that nothing moves on would
     // never end: that is an error.
     bool waitForWall(Nanoseconds wallTime) override;

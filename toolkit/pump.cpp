@@ -75,16 +75,38 @@ Nanoseconds EventPump::timeOf(TimeBase base) const
     return base == TimeBase::Game ? now() : clock_.wallNow();
 }
 
-void EventPump::enlist(Timer* timer) { timers_.push_back(timer); }
+std::vector<Timer*>& EventPump::timersKeeping(TimeBase base)
+{
+    return base == TimeBase::Game ? gameTimers_ : wallTimers_;
+}
 
-void EventPump::discharge(Timer* timer) { std::erase(timers_, timer); }
+const std::vector<Timer*>& EventPump::timersKeeping(TimeBase base) const
+{
+    return base == TimeBase::Game ? gameTimers_ : wallTimers_;
+}
+
+void EventPump::enlist(Timer* timer)
+{
+    timersKeeping(timer->timeBase_).push_back(timer);
+    timersChanged();
+}
+
+void EventPump::discharge(Timer* timer)
+{
+    std::erase(timersKeeping(timer->timeBase_), timer);
+    timersChanged();
+}
+
+void EventPump::timersChanged() { earliestGameDue_.reset(); }
 
 void EventPump::pump(Nanoseconds wakeBy)
 {
     deepest_ = std::max(deepest_, ++depth_);
     const bool handledEvents = openMillisecond(nextMillisecond(wakeBy), wakeBy);
-    runScriptedInputs();
-    if (!handledEvents) {
+    const bool ranInputs = runScriptedInputs();
+    // In virtual time nobody watches the windows: their events matter only where input may
+    // have left some to handle. On a real wall they are handled every millisecond played.
+    if (!handledEvents && (ranInputs || !clock_.isVirtual())) {
         handleWindowSystemEvents();
     }
     if (somethingHappensAt(now(), wakeBy)) {
@@ -208,16 +230,19 @@ Nanoseconds EventPump::nextScriptedInput() const
     return scripted_.empty() ? kNever : scripted_.begin()->first;
 }
 
-void EventPump::runScriptedInputs()
+bool EventPump::runScriptedInputs()
 {
+    bool ran = false;
     const Nanoseconds time = now();
     // Earliest first, and in the order they were scheduled at the same time. An input may
     // schedule further inputs, or pump and so run later ones itself.
     while (!scripted_.empty() && scripted_.begin()->first <= time) {
         auto input = std::move(scripted_.begin()->second);
         scripted_.erase(scripted_.begin());
+        ran = true;
         input();
     }
+    return ran;
 }
 
 void EventPump::handleWindowSystemEvents()
@@ -225,13 +250,21 @@ void EventPump::handleWindowSystemEvents()
     QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
 }
 
+// The game's earliest due tick is asked for several times a pump: it is kept until a timer
+// changes.
 Nanoseconds EventPump::earliestDue(TimeBase base) const
 {
+    if (base == TimeBase::Game && earliestGameDue_) {
+        return *earliestGameDue_;
+    }
     Nanoseconds earliest = kNever;
-    for (const Timer* timer : timers_) {
-        if (timer->enabled_ && timer->timeBase_ == base) {
+    for (const Timer* timer : timersKeeping(base)) {
+        if (timer->enabled_) {
             earliest = std::min(earliest, timer->due_);
         }
+    }
+    if (base == TimeBase::Game) {
+        earliestGameDue_ = earliest;
     }
     return earliest;
 }
@@ -245,26 +278,36 @@ Nanoseconds EventPump::earliestDeliverableTick() const
 void EventPump::deliverDueTicks()
 {
     const Nanoseconds time = now();
-    struct Due {
-        Timer* timer;
-        Nanoseconds due;
-    };
-    std::vector<Due> due;
-    for (Timer* timer : timers_) {
-        if (timer->enabled_ && timer->timeBase_ == TimeBase::Game && timer->due_ <= time) {
+    if (earliestDue(TimeBase::Game) > time) {
+        return;
+    }
+    // Each depth keeps a list of its own from pump to pump: a handler's pumps fill deeper ones.
+    while (dueTicks_.size() < static_cast<std::size_t>(depth_)) {
+        dueTicks_.emplace_back();
+    }
+    std::vector<DueTick>& due = dueTicks_[static_cast<std::size_t>(depth_) - 1];
+    due.clear();
+    for (Timer* timer : gameTimers_) {
+        if (timer->enabled_ && timer->due_ <= time) {
             due.push_back({timer, timer->due_});
         }
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const Due& a, const Due& b) { return a.due < b.due; });
-    for (const Due& tick : due) {
+    // Earliest due first, ties in creation order: an insertion sort, as the list is short and
+    // mostly in order already.
+    for (std::size_t next = 1; next < due.size(); ++next) {
+        for (std::size_t at = next; at > 0 && due[at - 1].due > due[at].due; --at) {
+            std::swap(due[at - 1], due[at]);
+        }
+    }
+    for (const DueTick& tick : due) {
         // A handler run before this one may have disarmed, re-armed or ticked this timer in
         // a pump of its own, or destroyed it with its screen: then this tick is gone.
         const bool stillPending =
-            std::find(timers_.begin(), timers_.end(), tick.timer) != timers_.end()
+            std::find(gameTimers_.begin(), gameTimers_.end(), tick.timer) != gameTimers_.end()
             && tick.timer->enabled_ && tick.timer->due_ == tick.due;
         if (stillPending) {
             tick.timer->due_ = now() + tick.timer->interval_;
+            timersChanged();
             ++counts_.ticks;
             tick.timer->onTick_();
         }
@@ -279,16 +322,16 @@ bool EventPump::deliverDueWallTicks()
         return false;
     }
     std::vector<Timer*> due;
-    for (Timer* timer : timers_) {
-        if (timer->enabled_ && timer->timeBase_ == TimeBase::Wall && timer->due_ <= wall) {
+    for (Timer* timer : wallTimers_) {
+        if (timer->enabled_ && timer->due_ <= wall) {
             due.push_back(timer);
         }
     }
     std::stable_sort(due.begin(), due.end(),
                      [](const Timer* a, const Timer* b) { return a->due_ < b->due_; });
     for (Timer* timer : due) {
-        if (std::find(timers_.begin(), timers_.end(), timer) != timers_.end() && timer->enabled_
-            && timer->due_ <= wall) {
+        if (std::find(wallTimers_.begin(), wallTimers_.end(), timer) != wallTimers_.end()
+            && timer->enabled_ && timer->due_ <= wall) {
             timer->due_ = wall + timer->interval_;
             timer->onTick_();
         }

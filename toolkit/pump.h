@@ -3,6 +3,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/timer.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +49,8 @@ public:
 
     // Game time.
     [[nodiscard]] Nanoseconds now() const { return clock_.now(); }
+    // Whether the game runs in virtual time, as fast as the machine allows, watched by nobody.
+    [[nodiscard]] bool isVirtual() const { return clock_.isVirtual(); }
     // The time a timer of that base keeps.
     [[nodiscard]] Nanoseconds timeOf(TimeBase base) const;
 
@@ -82,15 +85,23 @@ private:
     friend class Timer;
     class InputWatcher;
 
+    struct DueTick {
+        Timer* timer;
+        Nanoseconds due;
+    };
+
+    [[nodiscard]] std::vector<Timer*>& timersKeeping(TimeBase base);
+    [[nodiscard]] const std::vector<Timer*>& timersKeeping(TimeBase base) const;
     void enlist(Timer* timer);
     void discharge(Timer* timer);
+    void timersChanged();
     [[nodiscard]] Nanoseconds nextMillisecond(Nanoseconds wakeBy) const;
     [[nodiscard]] bool somethingHappensAt(Nanoseconds time, Nanoseconds wakeBy) const;
     bool openMillisecond(Nanoseconds next, Nanoseconds wakeBy);
     void playerInputArrives(bool atItsWindow);
     void waitForTheClockToAllow(Nanoseconds gameTime);
     bool waitForTheWallOnce(Nanoseconds gameTime);
-    void runScriptedInputs();
+    bool runScriptedInputs();
     [[nodiscard]] Nanoseconds nextScriptedInput() const;
     static void handleWindowSystemEvents();
     [[nodiscard]] bool mayDeliverTicks() const { return depth_ < nestingLimit_; }
@@ -101,7 +112,10 @@ private:
 
     Clock& clock_;
     int nestingLimit_;
-    std::vector<Timer*> timers_;                                  // in creation order
+    std::vector<Timer*> gameTimers_;  // each kind in creation order
+    std::vector<Timer*> wallTimers_;
+    mutable std::optional<Nanoseconds> earliestGameDue_;  // until a timer changes
+    std::deque<std::vector<DueTick>> dueTicks_;           // the ticks being delivered, by depth
     std::multimap<Nanoseconds, std::function<void()>> scripted_;  // by time, then scheduling order
     std::unique_ptr<InputWatcher> inputWatcher_;
     // The millisecond the innermost pump waits for the clock's pace to allow, which input opens

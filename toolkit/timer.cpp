@@ -24,6 +24,7 @@ void Timer::setEnabled(bool enabled)
     if (enabled_) {
         due_ = pump_.timeOf(timeBase_) + interval_;
     }
+    pump_.timersChanged();
 }
 
 }  // namespace toolkit

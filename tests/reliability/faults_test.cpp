@@ -47,6 +47,7 @@ public:
     {
     }
     [[nodiscard]] Nanoseconds wallNow() const override { return wall_; }
+    [[nodiscard]] bool isVirtual() const override { return true; }
     bool waitForWall(Nanoseconds wallTime) override
     {
         wall_ = std::max(wall_, wallTime);
