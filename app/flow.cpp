@@ -78,7 +78,7 @@ void start(toolkit::Program& program) { program.screens().showFirst(); }
 
 std::vector<std::string> missingPictures(std::span<const char* const> names)
 {
-    return failing(names, toolkit::isPictureAsset);
+    return failing(names, toolkit::isEmbeddedAsset);
 }
 
 std::vector<std::string> missingSounds(std::span<const char* const> names)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/geometry.h"
+
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ class Practice;
 
 namespace app {
 
+// The longest side of any of the game's screens, in twips: the title screen's width.
+inline constexpr toolkit::Twips kLongestScreenSide = 7290;
+
 // Teaches the program the game's six screens, in the order the player meets them: title,
 // selection, briefing, challenge, fight, closing. Each is created on its first show; practice,
 // where given, watches the fight from its creation.
@@ -26,8 +31,9 @@ void playSoundsThrough(toolkit::Program& program, toolkit::SoundEffects& effects
 // Starts the game: the title screen, and nothing else.
 void start(toolkit::Program& program);
 
-// The pictures among `names` that the game cannot show: missing from its assets, or in no
-// format it decodes. Only their headers are read: each is decoded when first shown.
+// The pictures among `names` that the game's assets do not hold. Their formats are the asset
+// tests' to check; each is decoded only when a screen first shows it, so that the start does not
+// wait for pictures the title does not show.
 [[nodiscard]] std::vector<std::string> missingPictures(std::span<const char* const> names);
 
 // The sound effects among `names` that the game cannot play: missing from its assets, or no WAV

@@ -16,6 +16,13 @@
 
 namespace {
 
+// How the desktop knows the game: its menu entry, and the entry's icon in every size it is drawn.
+const toolkit::DesktopEntry kDesktopEntry{
+    .programName = "skylantern",
+    .id = SKYLANTERN_DESKTOP_ENTRY,
+    .iconFolder = "icons",
+};
+
 int cannotStart(const std::string& problem)
 {
     std::fprintf(stderr, "skylantern: %s\n", problem.c_str());
@@ -30,13 +37,15 @@ int main(int argc, char** argv)
     if (options.exitStatus) {
         return *options.exitStatus;
     }
-    if (const auto problem = toolkit::WindowSystem::zoomBy(options.zoom)) {
+    if (const auto problem = toolkit::WindowSystem::zoomBy(options.zoom, app::kLongestScreenSide)) {
         return cannotStart(*problem);
     }
-    if (const auto problem = toolkit::WindowSystem::chooseDisplay()) {
-        return cannotStart(*problem);
+    const toolkit::DisplayChoice display = toolkit::WindowSystem::chooseDisplay();
+    if (display.problem) {
+        return cannotStart(*display.problem);
     }
-    toolkit::WindowSystem windowSystem(argc, argv);
+    toolkit::WindowSystem windowSystem(argc, argv, display);
+    windowSystem.identifyAs(kDesktopEntry);
     if (const auto missing = app::missingPictures(pictures::kAll); !missing.empty()) {
         return cannotStart("a picture of the game is missing: " + missing.front());
     }

@@ -1,20 +1,22 @@
-// How long the game takes from its start to the title screen on the display: the real
-// executable, started afresh each run on a private Xvfb.
+// How long the game takes from its start to the title screen on the display, and how much memory
+// it holds there, against the least a Qt Widgets program with such a window does (bare_window,
+// built alongside): the real executables, started afresh each run on a private Xvfb.
 //
-// Each run starts the game's process and times, from just before the start:
-//   mapped   the X server reports the title screen's window mapped (a MapNotify on the root
-//            window, which this program watches as a window manager would);
+// Each run starts a program's process and times, from just before the start:
+//   mapped   the X server reports its first window mapped (a MapNotify on the root window, which
+//            this program watches as a window manager would);
 //   painted  the window shows its finished picture: rows of pixels across the whole window,
 //            through the artwork, the title, the button and the menu bar, read back from the
-//            server every millisecond, all equal those of the settled title screen.
-// The settled picture comes from a first run that waits two seconds before reading it; that
-// run also warms the caches, and is reported on its own line. The game's peak resident set so
-// far (VmHWM) is read once its title is up; the process is then ended with SIGTERM and the next
-// run starts.
+//            server every millisecond, all equal those of the settled window.
+// Then it reads the process's resident set (VmRSS) and its peak so far (VmHWM) 4 s after the
+// start, once the game has opened its sound device and its controllers (SDL's dummy sound
+// driver unless SDL_AUDIODRIVER names another), ends it with SIGTERM and starts the next run.
+// The settled picture comes from a first run of each program that waits two seconds before
+// reading it; that run also warms the caches, and is reported on its own line.
 //
-// Given several builds of the game (an older one beside the newest, say), it times them side by
-// side in the same run: they take turns, run by run, so that whatever else the machine does
-// weighs on each alike, and each gets its own figures.
+// The bare window and every game given (an older build beside the newest, say) take turns, run
+// by run, so that whatever else the machine does weighs on each alike; each game's figures are
+// also printed as ratios to the bare window's of the same run.
 //
 // Usage: startup_bench [runs, default 10] [path of a game ... , default the one built alongside]
 
@@ -43,6 +45,9 @@ namespace {
 
 constexpr int kRows = 12;
 constexpr double kGiveUpAfter = 10.0;
+// When the memory at the title is read: well after the title is up and the devices are open.
+constexpr double kMemoryReadAfter = 4.0;
+constexpr double kKilobytesPerMegabyte = 1024.0;
 
 double monotonicSeconds()
 {
@@ -186,21 +191,24 @@ Rows readRows(Connection& x, xcb_window_t window, int width, int height)
 struct Run {
     double mappedMs = NAN;
     double paintedMs = NAN;
-    double peakMegabytes = NAN;  // the game's peak resident set once its title is up
+    double residentMegabytes = NAN;  // VmRSS, kMemoryReadAfter after the start
+    double peakMegabytes = NAN;      // VmHWM then
 };
 
-double peakResidentMegabytes(pid_t pid)
+// A line of the process's status in /proc, in megabytes: VmRSS or VmHWM.
+double statusMegabytes(pid_t pid, const char* field)
 {
     FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
     if (status == nullptr) {
         return NAN;
     }
+    const std::string format = std::string(field) + ": %ld kB";
     double megabytes = NAN;
     char line[256];
     while (std::fgets(line, sizeof line, status) != nullptr) {
         long kilobytes = 0;
-        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) {
-            megabytes = static_cast<double>(kilobytes) / 1024.0;
+        if (std::sscanf(line, format.c_str(), &kilobytes) == 1) {
+            megabytes = static_cast<double>(kilobytes) / kKilobytesPerMegabyte;
         }
     }
     std::fclose(status);
@@ -226,13 +234,13 @@ Window geometryOf(Connection& x, xcb_window_t id)
     return window;
 }
 
-// One start of the game. With no settled picture yet, waits for the window to settle and
+// One start of a program. With no settled picture yet, waits for the window to settle and
 // keeps its picture as the settled one.
-Run startOnce(Connection& x, const std::string& game, Rows& settled)
+Run startOnce(Connection& x, const std::string& program, Rows& settled)
 {
     Run run;
     const double start = monotonicSeconds();
-    const pid_t pid = spawn({game}, true);
+    const pid_t pid = spawn({program}, true);
     if (pid < 0) {
         return run;
     }
@@ -255,7 +263,9 @@ Run startOnce(Connection& x, const std::string& game, Rows& settled)
             sleepSeconds(0.001);
         }
     }
-    run.peakMegabytes = peakResidentMegabytes(pid);
+    sleepSeconds(std::max(0.0, start + kMemoryReadAfter - monotonicSeconds()));
+    run.residentMegabytes = statusMegabytes(pid, "VmRSS");
+    run.peakMegabytes = statusMegabytes(pid, "VmHWM");
     end(pid);
     // The window's unmap and destruction are of no interest.
     xcb_flush(x.c);
@@ -266,8 +276,9 @@ Run startOnce(Connection& x, const std::string& game, Rows& settled)
     return run;
 }
 
-double median(std::vector<double> values)
+double median(const std::vector<double>& figures)
 {
+    std::vector<double> values = figures;
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n == 0 ? NAN : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
@@ -278,18 +289,20 @@ double largest(const std::vector<double>& values)
     return values.empty() ? NAN : *std::max_element(values.begin(), values.end());
 }
 
-// Every run of one game, and the picture its title screen settles on.
+// Every run of one program, and the picture its first window settles on.
 struct Timings {
-    std::string game;
+    std::string program;
     Rows settled;
     std::vector<double> mapped;
     std::vector<double> painted;
+    std::vector<double> residentMegabytes;
     std::vector<double> peakMegabytes;
 
     void add(const Run& run)
     {
         for (const auto& [figure, values] :
              {std::pair{run.mappedMs, &mapped}, std::pair{run.paintedMs, &painted},
+              std::pair{run.residentMegabytes, &residentMegabytes},
               std::pair{run.peakMegabytes, &peakMegabytes}}) {
             if (!std::isnan(figure)) {
                 values->push_back(figure);
@@ -297,27 +310,54 @@ struct Timings {
         }
     }
 
-    void print(std::size_t number, int runs) const
+    [[nodiscard]] std::vector<const std::vector<double>*> figures() const
     {
-        std::printf("\ngame %zu: %s\n", number, game.c_str());
-        std::printf("%-10s %10s %10s %10s\n", "", "mapped ms", "painted ms", "peak MB");
-        std::printf("%-10s %10.1f %10.1f %10.1f\n", "median", median(mapped), median(painted),
-                    median(peakMegabytes));
-        std::printf("%-10s %10.1f %10.1f %10.1f\n", "max", largest(mapped), largest(painted),
-                    largest(peakMegabytes));
-        std::printf("%-10s %10zu %10zu of %d\n", "seen", mapped.size(), painted.size(), runs);
+        return {&mapped, &painted, &residentMegabytes, &peakMegabytes};
     }
 };
 
-// The first run of a game: it warms the caches and keeps the picture the title settles on.
-// False when that picture is not the title's artwork.
+void printHeading(const char* first)
+{
+    std::printf("%-16s %10s %10s %10s %10s\n", first, "mapped ms", "painted ms", "RSS MB",
+                "peak MB");
+}
+
+// The median and the largest of each figure; beside the bare window's, the ratios to it.
+void printSummary(const std::string& name, const Timings& timings, const Timings& bare, int runs)
+{
+    std::printf("\n%s: %s\n", name.c_str(), timings.program.c_str());
+    printHeading("");
+    for (const auto& [label, summary] :
+         {std::pair{"median", &median}, std::pair{"max", &largest}}) {
+        std::printf("%-16s", label);
+        for (const std::vector<double>* values : timings.figures()) {
+            std::printf(" %10.1f", summary(*values));
+        }
+        std::printf("\n");
+        if (&timings == &bare) {
+            continue;
+        }
+        std::printf("%-16s", (std::string(label) + " / bare").c_str());
+        const auto bareFigures = bare.figures();
+        const auto figures = timings.figures();
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            std::printf(" %10.3f", summary(*figures[i]) / summary(*bareFigures[i]));
+        }
+        std::printf("\n");
+    }
+    std::printf("%-16s %10zu %10zu %10zu of %d\n", "seen", timings.mapped.size(),
+                timings.painted.size(), timings.residentMegabytes.size(), runs);
+}
+
+// The first run of a program: it warms the caches and keeps the picture its window settles on.
+// False when that picture is not the artwork.
 bool settle(Connection& x, Timings& timings)
 {
-    const Run first = startOnce(x, timings.game, timings.settled);
-    std::printf("%-10s %10.1f %10s %10.1f  (warms the caches, then settles for 2 s)\n", "first",
-                first.mappedMs, "-", first.peakMegabytes);
+    const Run first = startOnce(x, timings.program, timings.settled);
+    std::printf("%-16s %10.1f %10s %10.1f %10.1f  (warms the caches, then settles for 2 s)\n",
+                "first", first.mappedMs, "-", first.residentMegabytes, first.peakMegabytes);
     if (timings.settled.empty()) {
-        std::fprintf(stderr, "the title screen never showed\n");
+        std::fprintf(stderr, "the window never showed\n");
         return false;
     }
     std::vector<std::uint32_t> colours;
@@ -331,7 +371,7 @@ bool settle(Connection& x, Timings& timings)
     std::sort(colours.begin(), colours.end());
     const auto distinct = std::unique(colours.begin(), colours.end()) - colours.begin();
     if (distinct < 16) {
-        std::fprintf(stderr, "the settled title screen has only %td colours: not the artwork\n",
+        std::fprintf(stderr, "the settled window has only %td colours: not the artwork\n",
                      distinct);
         return false;
     }
@@ -343,12 +383,13 @@ bool settle(Connection& x, Timings& timings)
 int main(int argc, char** argv)
 {
     int runs = 10;
-    std::vector<std::string> games{SKYLANTERN_GAME_PATH};
+    std::vector<std::string> programs{SKYLANTERN_BARE_WINDOW_PATH, SKYLANTERN_GAME_PATH};
     if (argc > 1) {
         runs = std::atoi(argv[1]);
     }
     if (argc > 2) {
-        games.assign(argv + 2, argv + argc);
+        programs.resize(1);
+        programs.insert(programs.end(), argv + 2, argv + argc);
     }
     if (runs <= 0) {
         std::fprintf(stderr, "usage: %s [runs, default 10] [path of a game ...]\n", argv[0]);
@@ -362,6 +403,7 @@ int main(int argc, char** argv)
     }
     setenv("DISPLAY", display.name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     Connection x;
     x.c = xcb_connect(display.name().c_str(), nullptr);
     if (xcb_connection_has_error(x.c) != 0) {
@@ -373,29 +415,32 @@ int main(int argc, char** argv)
     xcb_change_window_attributes(x.c, x.root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x.c);
 
-    std::printf("start-up on Xvfb %s, %d runs of each game, taking turns\n", display.name().c_str(),
-                runs);
+    std::printf(
+        "start-up on Xvfb %s, %d runs of each program, taking turns; memory %.0f s in, "
+        "SDL_AUDIODRIVER=%s\n",
+        display.name().c_str(), runs, kMemoryReadAfter, std::getenv("SDL_AUDIODRIVER"));
     std::vector<Timings> timings;
-    for (const std::string& game : games) {
-        std::printf("\n%s\n", game.c_str());
-        timings.push_back({game});
+    for (const std::string& program : programs) {
+        std::printf("\n%s\n", program.c_str());
+        timings.push_back({program});
         if (!settle(x, timings.back())) {
             return 1;
         }
     }
-    std::printf("\n%-6s %-5s %10s %10s %10s\n", "run", "game", "mapped ms", "painted ms",
-                "peak MB");
+    std::printf("\nprogram 0 is the bare window, 1 on the games\n");
+    printHeading("run program");
     for (int i = 1; i <= runs; ++i) {
-        for (std::size_t g = 0; g < timings.size(); ++g) {
-            const Run run = startOnce(x, timings[g].game, timings[g].settled);
-            std::printf("%-6d %-5zu %10.1f %10.1f %10.1f\n", i, g + 1, run.mappedMs, run.paintedMs,
-                        run.peakMegabytes);
+        for (std::size_t p = 0; p < timings.size(); ++p) {
+            const Run run = startOnce(x, timings[p].program, timings[p].settled);
+            std::printf("%-6d %-9zu %10.1f %10.1f %10.1f %10.1f\n", i, p, run.mappedMs,
+                        run.paintedMs, run.residentMegabytes, run.peakMegabytes);
             std::fflush(stdout);
-            timings[g].add(run);
+            timings[p].add(run);
         }
     }
-    for (std::size_t g = 0; g < timings.size(); ++g) {
-        timings[g].print(g + 1, runs);
+    printSummary("bare window", timings.front(), timings.front(), runs);
+    for (std::size_t p = 1; p < timings.size(); ++p) {
+        printSummary("game " + std::to_string(p), timings[p], timings.front(), runs);
     }
     xcb_disconnect(x.c);
     return 0;

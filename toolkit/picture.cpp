@@ -2,7 +2,7 @@
 
 #include "toolkit/qt/native.h"
 
-#include <QImageReader>
+#include <QResource>
 #include <QString>
 
 #include <map>
@@ -30,10 +30,9 @@ int Picture::widthInPixels() const { return data_ ? data_->pixmap.width() : 0; }
 
 int Picture::heightInPixels() const { return data_ ? data_->pixmap.height() : 0; }
 
-bool isPictureAsset(const std::string& asset)
+bool isEmbeddedAsset(const std::string& asset)
 {
-    QImageReader reader(detail::assetPath(asset));
-    return reader.canRead() && reader.size().isValid() && !reader.size().isEmpty();
+    return QResource(detail::assetPath(asset)).isValid();
 }
 
 }  // namespace toolkit

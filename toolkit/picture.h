@@ -24,8 +24,8 @@ private:
     std::shared_ptr<const Data> data_;
 };
 
-// Whether the assets hold a picture of that name whose header says it can be decoded: cheap
-// enough to ask at every start, as the pictures themselves are decoded only when first shown.
-[[nodiscard]] bool isPictureAsset(const std::string& asset);
+// Whether the game's embedded assets hold one of this name. Reads nothing of it: the assets'
+// formats are the asset tests' to check, and a picture is decoded when a screen first shows it.
+[[nodiscard]] bool isEmbeddedAsset(const std::string& asset);
 
 }  // namespace toolkit

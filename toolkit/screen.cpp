@@ -1,6 +1,7 @@
 #include "toolkit/screen.h"
 
 #include "toolkit/program.h"
+#include "toolkit/qt/display.h"
 #include "toolkit/qt/keymap.h"
 #include "toolkit/qt/native.h"
 
@@ -12,6 +13,7 @@
 #include <QResizeEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace toolkit {
@@ -19,11 +21,6 @@ namespace toolkit {
 using detail::toPixels;
 
 namespace {
-
-// No window grows past this many device pixels a side, whoever stretches it: at the 32767 a
-// side that X allows, painting it would take gigabytes. It is more than any screen has, so
-// maximising still fills the screen.
-constexpr int kLargestWindowSide = 8192;
 
 Qt::WindowFlags flagsFor(const WindowStyle& style)
 {
@@ -58,10 +55,13 @@ void Screen::Window::closeEvent(QCloseEvent* event)
     screen.program().end();
 }
 
+// kLargestWindowSide device pixels, in the window's own pixels; no more than Qt lets a widget
+// be, however small the device pixel ratio.
 QSize Screen::Window::largestSize() const
 {
-    const int side = static_cast<int>(kLargestWindowSide / devicePixelRatioF());
-    return {side, side};
+    const double side = std::min(detail::kLargestWindowSide / devicePixelRatioF(),
+                                 static_cast<double>(QWIDGETSIZE_MAX));
+    return {static_cast<int>(side), static_cast<int>(side)};
 }
 
 // Window managers keep to the largest size; another client may stretch the window past it all

@@ -1,20 +1,44 @@
 #include "toolkit/window_system.h"
 
 #include "toolkit/qt/display.h"
+#include "toolkit/qt/native.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFont>
+#include <QIcon>
 #include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTimer>
 
-#include <cmath>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace toolkit {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// A display that takes the connection but never answers (a stopped server) must not hang the
+// start: Qt gets this long to open it.
+constexpr unsigned kDisplayTimeoutSeconds = 4;
+// The windows' icon is given once the title screen is up: Qt decodes it whole, and the player
+// sees it only in the task bar.
+constexpr auto kIconAfter = 250ms;
+
+std::string noDisplay(const std::string& why)
+{
+    return "no display: " + why + " (start the game on an X or Wayland desktop, or under Xvfb)";
+}
 
 // Notes Qt prints on some platforms that say nothing to a player: a window asking for something
 // the platform has no use for, or a session without a runtime directory.
@@ -27,19 +51,32 @@ void dropPlatformChatter(QtMsgType type, const QMessageLogContext& context, cons
     qt_message_output(type, context, message);
 }
 
-}  // namespace
+// The command line Qt reads: the program's own, then the platform to open the windows on, if
+// one was chosen. Qt takes the platform from its -platform option, so that the choice never
+// has to be written into the environment.
+class QtCommandLine {
+public:
+    QtCommandLine(int argc, char** argv, const std::string& platform) : words_(argv, argv + argc)
+    {
+        if (!platform.empty()) {
+            words_.insert(words_.end(), {"-platform", platform});
+        }
+        for (std::string& word : words_) {
+            pointers_.push_back(word.data());
+        }
+        pointers_.push_back(nullptr);
+        count_ = static_cast<int>(words_.size());
+    }
 
-struct WindowSystem::Application {
-    struct ChatterFilter {
-        ChatterFilter() { qInstallMessageHandler(dropPlatformChatter); }
-    };
+    // As main() receives them; Qt takes out the options it reads.
+    int& count() { return count_; }
+    char** words() { return pointers_.data(); }
 
-    Application(int& argc, char** argv) : application(argc, argv) {}
-    ChatterFilter chatterFilter;  // first: Qt's notes come while the application starts
-    QApplication application;
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+    int count_ = 0;
 };
-
-namespace {
 
 // The classic desktop scheme: grey button face, black button text, white 3-D highlight.
 QPalette classicPalette()
@@ -65,12 +102,132 @@ void substituteClassicFonts()
                                                             QStringLiteral("DejaVu Serif")});
 }
 
+// While Qt opens the display that chooseDisplay() found: a display that does not answer within
+// kDisplayTimeoutSeconds, or one that Qt cannot open, ends the program with one line on stderr
+// and status 1, instead of a hang or Qt's abort with its own lines. Qt's notes meanwhile are held
+// back, and passed on once the display is open. One at a time.
+class DisplayOpening {
+public:
+    explicit DisplayOpening(const DisplayChoice& display) : guarding_(!display.platform.empty())
+    {
+        if (!guarding_) {
+            return;
+        }
+        silence() = line(noDisplay(display.display + " does not answer"));
+        refusal() = line(noDisplay("cannot open " + display.display));
+        struct sigaction onSilence {};
+        onSilence.sa_handler = sayTheDisplayIsSilent;
+        sigaction(SIGALRM, &onSilence, &previousAlarm_);
+        previousHandler_ = qInstallMessageHandler(holdOrRefuse);
+        alarm(kDisplayTimeoutSeconds);
+    }
+    ~DisplayOpening() { opened(); }
+    DisplayOpening(const DisplayOpening&) = delete;
+    DisplayOpening& operator=(const DisplayOpening&) = delete;
+
+    // Qt has the display: lifts the guard and passes on what Qt said meanwhile.
+    void opened()
+    {
+        if (!guarding_) {
+            return;
+        }
+        guarding_ = false;
+        alarm(0);
+        sigaction(SIGALRM, &previousAlarm_, nullptr);
+        qInstallMessageHandler(previousHandler_);
+        const std::scoped_lock lock(heldMutex());
+        for (const HeldMessage& held : heldMessages()) {
+            const QMessageLogContext context(held.file, held.line, held.function, held.category);
+            qt_message_output(held.type, context, held.message);
+        }
+        heldMessages().clear();
+    }
+
+private:
+    struct HeldMessage {
+        QtMsgType type;
+        const char* file;  // the context's texts are Qt's own literals
+        int line;
+        const char* function;
+        const char* category;
+        QString message;
+    };
+
+    static std::string line(const std::string& problem)
+    {
+        return std::string(program_invocation_short_name) + ": " + problem + "\n";
+    }
+
+    // Written before the guard is up, only read after: the signal handler reads them.
+    static std::string& silence()
+    {
+        static std::string text;
+        return text;
+    }
+    static std::string& refusal()
+    {
+        static std::string text;
+        return text;
+    }
+    static std::mutex& heldMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<HeldMessage>& heldMessages()
+    {
+        static std::vector<HeldMessage> messages;
+        return messages;
+    }
+
+    [[noreturn]] static void endWith(const std::string& text)
+    {
+        std::ignore = write(STDERR_FILENO, text.data(), text.size());
+        _exit(EXIT_FAILURE);
+    }
+
+    static void sayTheDisplayIsSilent(int /*signal*/) { endWith(silence()); }
+
+    static void holdOrRefuse(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message)
+    {
+        if (type == QtFatalMsg) {
+            endWith(refusal());
+        }
+        const std::scoped_lock lock(heldMutex());
+        heldMessages().push_back(
+            {type, context.file, context.line, context.function, context.category, message});
+    }
+
+    bool guarding_;
+    struct sigaction previousAlarm_ {};
+    QtMessageHandler previousHandler_ = nullptr;
+};
+
 }  // namespace
+
+struct WindowSystem::Application {
+    struct ChatterFilter {
+        ChatterFilter() { qInstallMessageHandler(dropPlatformChatter); }
+    };
+
+    Application(int argc, char** argv, const DisplayChoice& display)
+        : commandLine(argc, argv, display.platform),
+          opening(display),
+          application(commandLine.count(), commandLine.words())
+    {
+        opening.opened();
+    }
+    ChatterFilter chatterFilter;  // first: Qt's notes come while the application starts
+    QtCommandLine commandLine;    // Qt reads it as long as the application lives
+    DisplayOpening opening;
+    QApplication application;
+};
 
 void WindowSystem::useQuietOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
-WindowSystem::WindowSystem(int& argc, char** argv)
-    : application_(std::make_unique<Application>(argc, argv))
+WindowSystem::WindowSystem(int argc, char** argv, const DisplayChoice& display)
+    : application_(std::make_unique<Application>(argc, argv, display))
 {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -83,33 +240,43 @@ WindowSystem::WindowSystem(int& argc, char** argv)
 
 WindowSystem::~WindowSystem() = default;
 
-std::optional<std::string> WindowSystem::zoomBy(int zoom)
+void WindowSystem::identifyAs(const DesktopEntry& entry)
 {
-    double desktopScale = 1;
-    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) {
-        // Read as Qt reads it: what is no number at all, Qt ignores.
-        bool isNumber = false;
-        const double value = QByteArray(factor).toDouble(&isNumber);
-        if (isNumber && !(std::isfinite(value) && value > 0)) {
-            return std::string("QT_SCALE_FACTOR must be a positive number, not ") + factor;
+    QApplication::setApplicationName(QString::fromStdString(entry.programName));
+    QApplication::setDesktopFileName(QString::fromStdString(entry.id));
+    QTimer::singleShot(kIconAfter, qApp, [folder = QDir(detail::assetPath(entry.iconFolder))] {
+        QIcon icon;
+        for (const QString& size : folder.entryList(QDir::Files)) {
+            icon.addFile(folder.filePath(size));
         }
-        desktopScale = isNumber ? value : 1;
+        QApplication::setWindowIcon(icon);
+    });
+}
+
+std::optional<std::string> WindowSystem::zoomBy(int zoom, Twips longestScreenSide)
+{
+    const char* desktopFactor = std::getenv("QT_SCALE_FACTOR");
+    const detail::ScreenScale scale = detail::screenScale(
+        desktopFactor != nullptr ? std::optional<std::string>(desktopFactor) : std::nullopt, zoom,
+        detail::toPixels(longestScreenSide));
+    if (scale.problem) {
+        return scale.problem;
     }
     if (zoom != 1) {
-        const QByteArray scale =
-            QByteArray::number(desktopScale * zoom, 'g', QLocale::FloatingPointShortest);
-        setenv("QT_SCALE_FACTOR", scale.constData(), 1);
+        const QByteArray factor =
+            QByteArray::number(scale.factor, 'g', QLocale::FloatingPointShortest);
+        setenv("QT_SCALE_FACTOR", factor.constData(), 1);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> WindowSystem::chooseDisplay()
+DisplayChoice WindowSystem::chooseDisplay()
 {
-    if (auto problem = detail::chooseReachablePlatform()) {
-        return "no display: " + *problem
-               + " (start the game on an X or Wayland desktop, or under Xvfb)";
+    DisplayChoice choice = detail::chooseReachablePlatform(detail::SessionEnvironment::current());
+    if (choice.problem) {
+        choice.problem = noDisplay(*choice.problem);
     }
-    return std::nullopt;
+    return choice;
 }
 
 }  // namespace toolkit

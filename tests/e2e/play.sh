@@ -25,8 +25,10 @@ GAME=$1
 CLOSE_WINDOW=$2
 ARTIFACTS=$3
 SCENARIO=$4
-# Qt names the windows' class, and the kernel the process, after the executable.
+# Qt names the windows' instance, and the kernel the process, after the executable.
 GAME_NAME=$(basename "$GAME")
+# The game's desktop entry, which its windows must match.
+DESKTOP_ENTRY=$(echo "$(dirname "$0")"/../../packaging/*.desktop)
 
 WAIT_SECONDS=15 # for anything the game has to do in response to input, on a loaded machine
 STEP="setting up"
@@ -177,6 +179,26 @@ region_print() {
         "$CONVERT" xwd:- -crop "${4}x${5}+${2}+${3}" +repage rgb:- 2>/dev/null | md5sum
 }
 
+# A dock or task bar matches window $1 to the game's desktop entry by its X class, the entry's
+# StartupWMClass, and shows the entry's icon for it: some of the sizes it is drawn in, the 16
+# pixels of a task bar among them.
+expect_window_matches_desktop_entry() {
+    local class sizes drawn size
+    class=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP_ENTRY")
+    [[ -n $class ]] || fail "$DESKTOP_ENTRY has no StartupWMClass"
+    [[ $(xprop -id "$1" WM_CLASS) == "WM_CLASS(STRING) = \"$GAME_NAME\", \"$class\"" ]] ||
+        fail "the window's class is not the desktop entry's $class: $(xprop -id "$1" WM_CLASS)"
+    sizes=$(xprop -id "$1" -len 4000000 _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' |
+        sed 's/Icon (\([0-9]*\) x \([0-9]*\))/\1x\2/' | sort -n | paste -sd' ')
+    drawn=" $(find "$(dirname "$DESKTOP_ENTRY")/icons" -name '*.png' |
+        sed 's/.*-\([0-9]*\)\.png$/\1x\1/' | paste -sd' ') "
+    [[ " $sizes " == *" 16x16 "* ]] || fail "the window's icon has no 16-pixel size: '$sizes'"
+    for size in $sizes; do
+        [[ $drawn == *" $size "* ]] ||
+            fail "the window's icon comes in $size, which the desktop entry's is not drawn in"
+    done
+}
+
 # ---- input
 
 focus() {
@@ -290,6 +312,7 @@ walk_and_fight() {
     start_x
     walk_to fight keep
     local fight=$WID
+    expect_window_matches_desktop_entry "$fight"
     focus "$fight"
     park_pointer
     sleep 0.3
@@ -543,7 +566,7 @@ no_display() {
     step "DISPLAY empty"
     expect_refusal 1 "no display: DISPLAY is not set" DISPLAY= --
     step "DISPLAY :$unused, where no server is"
-    expect_refusal 1 "no display: cannot connect to the X display :$unused" DISPLAY=":$unused" --
+    expect_refusal 1 "no display: cannot open the X display :$unused" DISPLAY=":$unused" --
 
     # However QT_QPA_PLATFORM asks for a window system that is not there, the answer is one line,
     # never Qt's abort.
@@ -551,6 +574,13 @@ no_display() {
     for platform in "" XCB wayland "wayland;xcb" offscreen-missing; do
         step "QT_QPA_PLATFORM=\"$platform\" and no display"
         expect_refusal 1 "no display: " QT_QPA_PLATFORM="$platform" --
+    done
+    # Nor does a platform that is no desktop open anything: no framebuffer, no VNC server, no
+    # invisible window, even with an X display there.
+    for platform in linuxfb eglfs minimalegl offscreen minimal vkkhrdisplay vnc; do
+        step "QT_QPA_PLATFORM=$platform"
+        expect_refusal 1 "no display: the game opens its windows on X (xcb) and Wayland" \
+            QT_QPA_PLATFORM="$platform" DISPLAY=:0 --
     done
     step "a Wayland session without a compositor"
     expect_refusal 1 "no display: cannot connect to the Wayland display skylantern-none" \
@@ -563,8 +593,17 @@ no_display() {
         DISPLAY="$DISPLAY_NAME" --
     kill -CONT "$XVFB_PID"
 
-    step "a scale factor of 0"
-    expect_refusal 1 "QT_SCALE_FACTOR must be a positive number" QT_SCALE_FACTOR=0 --
+    # A scale factor at which a screen would not fit a window, or would lose pixels, is refused
+    # before the display is looked at.
+    local factor
+    for factor in 0 1e-9 8000 1e308 abc; do
+        step "a scale factor of $factor"
+        expect_refusal 1 "QT_SCALE_FACTOR must be a number from 1 to 16.85, not '$factor'" \
+            QT_SCALE_FACTOR="$factor" --
+    done
+    step "a scale factor of 5 at zoom 4"
+    expect_refusal 1 "QT_SCALE_FACTOR must be a number from 0.25 to 4.21 at zoom 4, not '5'" \
+        QT_SCALE_FACTOR=5 -- --zoom 4
     rm -f "$WORK/game.err"
 }
 
@@ -585,7 +624,7 @@ command_line() {
     rm -f "$WORK/game.err"
 }
 
-for tool in Xvfb xdotool xwd timeout; do
+for tool in Xvfb xdotool xwd xprop timeout; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps brings it)"
 done
 [[ -x $GAME ]] || fail "no game executable at $GAME"

@@ -34,6 +34,9 @@ SWAYSOCK=""
 mkdir -p "$ARTIFACTS"
 rm -f "$ARTIFACTS/failure-wayland.png"
 
+# The game's desktop entry: its windows' app id is the entry's name.
+APP_ID=$(basename "$(dirname "$0")"/../../packaging/*.desktop .desktop)
+
 # The fight screen's client area, and where its START button lies in it.
 FIGHT_WIDTH=393
 FIGHT_HEIGHT=250
@@ -85,8 +88,17 @@ in_session() {
 # The tree's containers of the game's windows, one JSON object a line.
 game_windows() {
     in_session swaymsg -t get_tree -r 2>/dev/null |
-        jq -c '.. | objects | select(.type? == "con" or .type? == "floating_con")
-                 | select(.app_id? == "skylantern")'
+        jq -c --arg app_id "$APP_ID" '.. | objects
+                 | select(.type? == "con" or .type? == "floating_con")
+                 | select(.app_id? == $app_id)'
+}
+
+# A dock or task bar matches the window titled $1 to the game's desktop entry by its app id.
+expect_app_id_of_desktop_entry() {
+    local app_ids
+    app_ids=$(in_session swaymsg -t get_tree -r |
+        jq -r --arg title "$1" '.. | objects | select(.name? == $title) | .app_id')
+    [[ $app_ids == "$APP_ID" ]] || fail "\"$1\" has the app id '$app_ids', not '$APP_ID'"
 }
 
 visible_titles() {
@@ -300,6 +312,7 @@ in_session swaymsg kill >/dev/null || fail "swaymsg could not close the window"
 expect_clean_exit 10
 
 walk_to title
+expect_app_id_of_desktop_entry "Sky Lantern Second Legend"
 step "Del on the title screen"
 type_keys -k Delete
 expect_clean_exit 10

@@ -15,6 +15,7 @@
 
 #include <chrono>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -274,6 +275,19 @@ TEST(ScreenFlow, enterAndSpaceDoNothingUntilTabMovesTheFocusToAButton)
         flow.press("title", keyCode);
         EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"selection"});
     }
+}
+
+// Start-up refuses a scale at which the longest screen would not fit a window: that screen's
+// side is the one it knows.
+TEST(StartUp, theLongestScreenSideIsTheLongestSideOfAnyScreen)
+{
+    Flow flow;
+    int longest = 0;
+    for (const char* name : {"title", "selection", "briefing", "challenge", "fight", "closing"}) {
+        const input::Size client = input::clientSize(flow.program.screens().show(name));
+        longest = std::max({longest, client.width, client.height});
+    }
+    EXPECT_EQ(longest * kTwipsPerPixel, app::kLongestScreenSide);
 }
 
 // Start-up refuses to run with a picture missing, rather than show a blank where it goes.

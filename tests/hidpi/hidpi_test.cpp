@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     toolkit::WindowSystem::useQuietOffscreenPlatform();
     const double desktopScale = QByteArray(std::getenv("QT_SCALE_FACTOR")).toDouble();
     scale = static_cast<int>(std::lround((desktopScale > 0 ? desktopScale : 1) * kZoom));
-    if (const auto problem = toolkit::WindowSystem::zoomBy(kZoom)) {
+    if (const auto problem = toolkit::WindowSystem::zoomBy(kZoom, app::kLongestScreenSide)) {
         std::fprintf(stderr, "%s\n", problem->c_str());
         return EXIT_FAILURE;
     }

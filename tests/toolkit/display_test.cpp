@@ -1,15 +1,23 @@
 #include "toolkit/qt/display.h"
+#include "silent_server.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using toolkit::detail::chooseReachablePlatform;
+using toolkit::detail::Desktop;
+using toolkit::detail::desktopOf;
 using toolkit::detail::platformsQtTries;
 using toolkit::detail::pluginOf;
+using toolkit::detail::screenScale;
 using toolkit::detail::SessionEnvironment;
 using Platforms = std::vector<std::string>;
 
@@ -53,6 +61,131 @@ TEST(PlatformChoice, anEntryNamesItsPluginInLowerCaseWithoutArguments)
     EXPECT_EQ(pluginOf("XCB"), "xcb");
     EXPECT_EQ(pluginOf("Wayland-EGL"), "wayland-egl");
     EXPECT_EQ(pluginOf("xcb:dpi=96"), "xcb");
+}
+
+// The game opens its windows on a desktop, X or Wayland, and on no other platform of Qt's: not
+// on a framebuffer, a VNC server open to the network, or no screen at all.
+TEST(PlatformChoice, onlyXAndWaylandAreDesktops)
+{
+    const std::pair<const char*, Desktop> cases[] = {
+        {"xcb", Desktop::x},
+        {"wayland", Desktop::wayland},
+        {"wayland-egl", Desktop::wayland},
+        {"offscreen", Desktop::none},
+        {"minimal", Desktop::none},
+        {"minimalegl", Desktop::none},
+        {"linuxfb", Desktop::none},
+        {"eglfs", Desktop::none},
+        {"vkkhrdisplay", Desktop::none},
+        {"vnc", Desktop::none},
+        {"wayland-brcm", Desktop::none},
+        {"", Desktop::none},
+    };
+    for (const auto& [plugin, desktop] : cases) {
+        EXPECT_EQ(desktopOf(plugin), desktop) << plugin;
+    }
+}
+
+TEST(PlatformChoice, anotherPlatformIsRefusedNamingTheDesktopsTheGameServes)
+{
+    SessionEnvironment environment{.platform = "vnc;offscreen"};
+    const toolkit::DisplayChoice choice = chooseReachablePlatform(environment);
+    EXPECT_TRUE(choice.platform.empty());
+    EXPECT_EQ(choice.problem,
+              "the game opens its windows on X (xcb) and Wayland (wayland, wayland-egl) only, not "
+              "on 'vnc'; the game opens its windows on X (xcb) and Wayland (wayland, "
+              "wayland-egl) only, not on 'offscreen'");
+}
+
+// Qt is sent to a Wayland display only where a compositor takes connections on its socket;
+// elsewhere X is next, where Qt would go next.
+TEST(PlatformChoice, waylandIsChosenOnlyWhereACompositorTakesConnections)
+{
+    const std::filesystem::path socket = std::filesystem::temp_directory_path()
+                                         / ("skylantern-display-test-" + std::to_string(getpid()));
+    const std::string name = socket.string();
+    SessionEnvironment environment{.waylandDisplay = name};
+
+    toolkit::DisplayChoice choice = chooseReachablePlatform(environment);
+    EXPECT_EQ(choice.problem,
+              "cannot connect to the Wayland display " + name + "; DISPLAY is not set");
+
+    environment.display = ":0";
+    choice = chooseReachablePlatform(environment);
+    EXPECT_EQ(choice.platform, "xcb");
+    EXPECT_EQ(choice.display, "the X display :0");
+
+    const testing_display::SilentServer compositor(name);
+    ASSERT_TRUE(compositor.isListening());
+    choice = chooseReachablePlatform(environment);
+    EXPECT_EQ(choice.platform, "wayland");
+    EXPECT_EQ(choice.display, "the Wayland display " + name);
+    EXPECT_EQ(choice.problem, std::nullopt);
+    std::filesystem::remove(socket);
+}
+
+// A scale factor is taken when every screen, whose longest side is 486 pixels, fits the largest
+// window side of 8192 device pixels and has at least one device pixel for each pixel of its
+// layout, counting the zoom.
+TEST(ScreenScale, takesTheFactorsAtWhichEveryScreenFitsAndRefusesTheRest)
+{
+    constexpr int kLongestSide = 486;
+    struct Case {
+        std::optional<std::string> desktopFactor;
+        int zoom;
+        std::optional<double> scale;  // none: refused
+    };
+    const Case cases[] = {
+        {kUnset, 1, 1},
+        {"", 1, 1},
+        {"", 3, 3},
+        {"1", 1, 1},
+        {"1.5", 2, 3},
+        {" 2 ", 1, 2},
+        {"16.85", 1, 16.85},
+        {"16.86", 1, kUnset},
+        {"0.5", 2, 1},
+        {"0.49", 2, kUnset},
+        {"4.2", 4, 16.8},
+        {"4.22", 4, kUnset},
+        {"0.9", 1, kUnset},
+        {"8000", 1, kUnset},
+        {"8192", 1, kUnset},
+        {"8193", 1, kUnset},
+        {"20000", 1, kUnset},
+        {"1e9", 1, kUnset},
+        {"1e308", 1, kUnset},
+        {"1e308", 4, kUnset},
+        {"1e-9", 1, kUnset},
+        {"1e-9", 4, kUnset},
+        {"0.0005", 1, kUnset},
+        {"0", 1, kUnset},
+        {"-2", 1, kUnset},
+        {"nan", 1, kUnset},
+        {"inf", 1, kUnset},
+        {"-inf", 4, kUnset},
+        {"abc", 1, kUnset},
+        {"2x", 1, kUnset},
+    };
+    for (const Case& c : cases) {
+        const auto what = c.desktopFactor.value_or("unset") + " at zoom " + std::to_string(c.zoom);
+        const toolkit::detail::ScreenScale scale =
+            screenScale(c.desktopFactor, c.zoom, kLongestSide);
+        EXPECT_EQ(scale.problem.has_value(), !c.scale.has_value()) << what;
+        if (c.scale && !scale.problem) {
+            EXPECT_DOUBLE_EQ(scale.factor, *c.scale) << what;
+        }
+    }
+}
+
+TEST(ScreenScale, aRefusalNamesTheFactorsThatWouldFit)
+{
+    EXPECT_EQ(screenScale("8000", 1, 486).problem,
+              "QT_SCALE_FACTOR must be a number from 1 to 16.85, not '8000'");
+    EXPECT_EQ(screenScale("1e308", 4, 486).problem,
+              "QT_SCALE_FACTOR must be a number from 0.25 to 4.21 at zoom 4, not '1e308'");
+    EXPECT_EQ(screenScale("0.3", 3, 486).problem,
+              "QT_SCALE_FACTOR must be a number from 0.34 to 5.61 at zoom 3, not '0.3'");
 }
 
 }  // namespace

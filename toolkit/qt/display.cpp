@@ -2,21 +2,19 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPluginLoader>
+#include <QLocale>
 #include <QString>
+#include <QStringList>
 
-#include <wayland-client.h>
-#include <xcb/xcb.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <future>
-#include <set>
-#include <thread>
+#include <filesystem>
+#include <string_view>
 
 namespace toolkit::detail {
 
@@ -24,8 +22,24 @@ namespace {
 
 // Qt's own last resort on Debian, the platform it tries when nothing else is asked for.
 const std::string kDefaultPlatform = "xcb";
-// A server that takes the connection but never answers (a stopped one) must not hang the start.
-constexpr std::chrono::seconds kDisplayTimeout{4};
+// The Wayland display the Wayland client library connects to when none is named.
+const std::string kDefaultWaylandDisplay = "wayland-0";
+// The scale factors a refusal names are rounded to hundredths.
+constexpr double kHundredths = 100;
+
+// Qt's platform plugins for the desktops the game serves, each by the key Qt knows it by and the
+// file it lies in, in one of the platforms folders among Qt's library paths.
+struct ServedPlatform {
+    std::string_view plugin;
+    std::string_view file;
+    Desktop desktop;
+};
+constexpr ServedPlatform kServedPlatforms[] = {
+    {"xcb", "libqxcb.so", Desktop::x},
+    {"wayland", "libqwayland-generic.so", Desktop::wayland},
+    {"wayland-egl", "libqwayland-egl.so", Desktop::wayland},
+};
+constexpr std::string_view kServedList = "X (xcb) and Wayland (wayland, wayland-egl)";
 
 std::optional<std::string> variable(const char* name)
 {
@@ -33,92 +47,117 @@ std::optional<std::string> variable(const char* name)
     return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
-bool isWayland(const std::string& plugin) { return plugin.starts_with("wayland"); }
+const ServedPlatform* servedPlatform(const std::string& plugin)
+{
+    const auto* served =
+        std::find_if(std::begin(kServedPlatforms), std::end(kServedPlatforms),
+                     [&plugin](const auto& each) { return each.plugin == plugin; });
+    return served != std::end(kServedPlatforms) ? served : nullptr;
+}
 
-// The keys of every platform plugin Qt can load, in lower case as Qt compares them.
-std::set<std::string> installedPlatformPlugins()
+// Whether Qt can load the plugin: its file lies in a platforms folder among the folders Qt
+// looks in, which Qt works out once and keeps for the application.
+bool isInstalled(const ServedPlatform& platform, const SessionEnvironment& environment)
 {
     QStringList folders = QCoreApplication::libraryPaths();
     for (QString& folder : folders) {
         folder += QStringLiteral("/platforms");
     }
-    if (const auto extra = variable("QT_QPA_PLATFORM_PLUGIN_PATH")) {
-        folders << QString::fromLocal8Bit(*extra);
+    if (environment.pluginFolder) {
+        folders << QString::fromStdString(*environment.pluginFolder);
     }
-    std::set<std::string> plugins;
-    for (const QString& folder : folders) {
-        const QDir directory(folder);
-        for (const QString& file : directory.entryList(QDir::Files)) {
-            const QJsonObject metaData = QPluginLoader(directory.filePath(file)).metaData();
-            for (const auto& key : metaData.value(QStringLiteral("MetaData"))
-                                       .toObject()
-                                       .value(QStringLiteral("Keys"))
-                                       .toArray()) {
-                plugins.insert(key.toString().toLower().toStdString());
-            }
-        }
-    }
-    return plugins;
+    return std::any_of(folders.begin(), folders.end(), [&platform](const QString& folder) {
+        std::error_code ignored;
+        return std::filesystem::exists(std::filesystem::path(folder.toStdString()) / platform.file,
+                                       ignored);
+    });
 }
 
-// Runs a probe of a display on a thread of its own and waits for its answer no longer than
-// kDisplayTimeout; a probe that has not answered by then is left behind, blocked, and `silence`
-// is the answer.
-std::optional<std::string> probeWithin(std::function<std::optional<std::string>()> probe,
-                                       const std::string& silence)
+// Why the game cannot open its windows on the X display, or nothing: Qt itself connects, once
+// the window system starts.
+std::optional<std::string> xProblem(const SessionEnvironment& environment)
 {
-    std::packaged_task<std::optional<std::string>()> task(std::move(probe));
-    auto answer = task.get_future();
-    std::thread(std::move(task)).detach();
-    if (answer.wait_for(kDisplayTimeout) == std::future_status::timeout) {
-        return silence;
-    }
-    return answer.get();
-}
-
-std::optional<std::string> xProblem(const std::optional<std::string>& display)
-{
-    if (!display || display->empty()) {
+    if (!environment.display || environment.display->empty()) {
         return "DISPLAY is not set";
     }
-    return probeWithin(
-        [name = *display]() -> std::optional<std::string> {
-            xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
-            const bool connected = xcb_connection_has_error(connection) == 0;
-            xcb_disconnect(connection);
-            if (!connected) {
-                return "cannot connect to the X display " + name;
-            }
-            return std::nullopt;
-        },
-        "the X display " + *display + " does not answer");
+    return std::nullopt;
 }
 
-std::optional<std::string> waylandProblem(const std::optional<std::string>& waylandDisplay)
+// The socket of the Wayland display, where the Wayland client library looks for it, as it does
+// for Qt; nothing when there is no telling where it lies.
+std::optional<std::string> waylandSocketPath(const SessionEnvironment& environment)
 {
-    // A socket handed over by the compositor can be used once only: it is Qt's to take.
-    if (variable("WAYLAND_SOCKET")) {
+    const std::string name = environment.waylandDisplay.value_or(kDefaultWaylandDisplay);
+    if (name.starts_with('/')) {
+        return name;
+    }
+    if (!environment.runtimeDirectory) {
         return std::nullopt;
     }
-    // Where the Wayland client library looks, as it does for Qt.
-    const std::string name = waylandDisplay.value_or("wayland-0");
-    if (!name.starts_with('/') && !variable("XDG_RUNTIME_DIR")) {
+    return *environment.runtimeDirectory + "/" + name;
+}
+
+// Whether a compositor listens on the socket: a connection that it takes and that is closed at
+// once, before a word of the protocol, so that Qt is not sent to a display that is not there.
+bool takesConnections(const std::string& socketPath)
+{
+    sockaddr_un address{};
+    if (socketPath.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, socketPath.size());
+    const int end = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool taken =
+        end >= 0 && connect(end, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (end >= 0) {
+        close(end);
+    }
+    return taken;
+}
+
+std::optional<std::string> waylandProblem(const SessionEnvironment& environment)
+{
+    // A socket handed over by the compositor can be used once only: it is Qt's to take.
+    if (environment.waylandSocket) {
+        return std::nullopt;
+    }
+    const std::string name = environment.waylandDisplay.value_or(kDefaultWaylandDisplay);
+    const auto socketPath = waylandSocketPath(environment);
+    if (!socketPath) {
         return "XDG_RUNTIME_DIR is not set, so there is no Wayland display " + name;
     }
-    return probeWithin(
-        [name]() -> std::optional<std::string> {
-            wl_display* display = wl_display_connect(nullptr);
-            if (display == nullptr) {
-                return "cannot connect to the Wayland display " + name;
-            }
-            const bool answered = wl_display_roundtrip(display) >= 0;
-            wl_display_disconnect(display);
-            if (!answered) {
-                return "the Wayland display " + name + " broke the connection";
-            }
-            return std::nullopt;
-        },
-        "the Wayland display " + name + " does not answer");
+    if (!takesConnections(*socketPath)) {
+        return "cannot connect to the Wayland display " + name;
+    }
+    return std::nullopt;
+}
+
+// Why the game cannot open its windows through this entry of Qt's list, or nothing.
+std::optional<std::string> platformProblem(const std::string& entry,
+                                           const SessionEnvironment& environment)
+{
+    const std::string plugin = pluginOf(entry);
+    const ServedPlatform* platform = servedPlatform(plugin);
+    if (platform == nullptr) {
+        return "the game opens its windows on " + std::string(kServedList) + " only, not on '"
+               + plugin + "'";
+    }
+    if (!isInstalled(*platform, environment)) {
+        return platform->desktop == Desktop::wayland
+                   ? "Qt's Wayland plugin is not installed (qt6-wayland)"
+                   : "Qt has no platform plugin '" + plugin + "'";
+    }
+    return platform->desktop == Desktop::x ? xProblem(environment) : waylandProblem(environment);
+}
+
+// The display a platform opens its windows on, as a player reads it.
+std::string displayOf(const std::string& entry, const SessionEnvironment& environment)
+{
+    if (desktopOf(pluginOf(entry)) == Desktop::x) {
+        return "the X display " + environment.display.value_or("");
+    }
+    return "the Wayland display " + environment.waylandDisplay.value_or(kDefaultWaylandDisplay);
 }
 
 std::string joined(const std::vector<std::string>& parts)
@@ -137,7 +176,10 @@ SessionEnvironment SessionEnvironment::current()
     return {.platform = variable("QT_QPA_PLATFORM"),
             .display = variable("DISPLAY"),
             .waylandDisplay = variable("WAYLAND_DISPLAY"),
-            .sessionType = variable("XDG_SESSION_TYPE")};
+            .sessionType = variable("XDG_SESSION_TYPE"),
+            .waylandSocket = variable("WAYLAND_SOCKET"),
+            .runtimeDirectory = variable("XDG_RUNTIME_DIR"),
+            .pluginFolder = variable("QT_QPA_PLATFORM_PLUGIN_PATH")};
 }
 
 std::vector<std::string> platformsQtTries(const SessionEnvironment& environment)
@@ -163,32 +205,52 @@ std::string pluginOf(const std::string& entry)
     return QByteArray::fromStdString(entry.substr(0, entry.find(':'))).toLower().toStdString();
 }
 
-std::optional<std::string> chooseReachablePlatform()
+Desktop desktopOf(const std::string& plugin)
 {
-    const SessionEnvironment environment = SessionEnvironment::current();
-    const std::set<std::string> installed = installedPlatformPlugins();
+    const ServedPlatform* platform = servedPlatform(plugin);
+    return platform != nullptr ? platform->desktop : Desktop::none;
+}
+
+DisplayChoice chooseReachablePlatform(const SessionEnvironment& environment)
+{
     std::vector<std::string> problems;
     for (const std::string& entry : platformsQtTries(environment)) {
-        const std::string plugin = pluginOf(entry);
-        std::optional<std::string> problem;
-        if (!installed.contains(plugin)) {
-            problem = isWayland(plugin) ? "Qt's Wayland plugin is not installed (qt6-wayland)"
-                                        : "Qt has no platform plugin '" + plugin + "'";
-        } else if (plugin == "xcb") {
-            problem = xProblem(environment.display);
-        } else if (isWayland(plugin)) {
-            problem = waylandProblem(environment.waylandDisplay);
+        if (auto problem = platformProblem(entry, environment)) {
+            problems.push_back(std::move(*problem));
+        } else {
+            return {.platform = entry, .display = displayOf(entry, environment)};
         }
-        if (!problem) {
-            setenv("QT_QPA_PLATFORM", entry.c_str(), 1);
-            return std::nullopt;
-        }
-        problems.push_back(*problem);
     }
     if (problems.empty()) {
-        return "QT_QPA_PLATFORM names no platform";
+        return {.problem = "QT_QPA_PLATFORM names no platform"};
     }
-    return joined(problems);
+    return {.problem = joined(problems)};
+}
+
+ScreenScale screenScale(const std::optional<std::string>& desktopFactor, int zoom, int longestSide)
+{
+    // Read as Qt reads it; an empty factor, Qt ignores.
+    double desktopScale = 1;
+    bool isNumber = true;
+    if (desktopFactor && !desktopFactor->empty()) {
+        desktopScale = QByteArray::fromStdString(*desktopFactor).toDouble(&isNumber);
+    }
+    const double factor = desktopScale * zoom;
+    const bool fits = factor >= 1 && factor * longestSide <= kLargestWindowSide;
+    if (isNumber && fits) {
+        return {.factor = factor};
+    }
+    // The range of desktop factors that fit, rounded inwards to hundredths.
+    const double smallest = std::ceil(kHundredths / zoom) / kHundredths;
+    const double largest =
+        std::floor(kHundredths * kLargestWindowSide / (static_cast<double>(longestSide) * zoom))
+        / kHundredths;
+    const auto number = [](double value) {
+        return QByteArray::number(value, 'g', QLocale::FloatingPointShortest).toStdString();
+    };
+    return {.problem = "QT_SCALE_FACTOR must be a number from " + number(smallest) + " to "
+                       + number(largest) + (zoom != 1 ? " at zoom " + std::to_string(zoom) : "")
+                       + ", not '" + desktopFactor.value_or("1") + "'"};
 }
 
 }  // namespace toolkit::detail

@@ -1,7 +1,9 @@
 #pragma once
 
-// How the toolkit picks the window system Qt will open its windows on. Only toolkit sources and
-// their tests include this header.
+// How the toolkit picks the window system Qt will open its windows on, and the scale it shows
+// the screens at. Only toolkit sources and their tests include this header.
+
+#include "toolkit/window_system.h"
 
 #include <optional>
 #include <string>
@@ -9,12 +11,20 @@
 
 namespace toolkit::detail {
 
-// The variables of the environment that decide where Qt opens its windows.
+// No window grows past this many device pixels a side, whoever stretches it: at the 32767 a
+// side that X allows, painting it would take gigabytes. It is more than any screen has, so
+// maximising still fills the screen.
+inline constexpr int kLargestWindowSide = 8192;
+
+// The variables of the environment that decide where Qt opens its windows, read once.
 struct SessionEnvironment {
-    std::optional<std::string> platform;        // QT_QPA_PLATFORM
-    std::optional<std::string> display;         // DISPLAY
-    std::optional<std::string> waylandDisplay;  // WAYLAND_DISPLAY
-    std::optional<std::string> sessionType;     // XDG_SESSION_TYPE
+    std::optional<std::string> platform;          // QT_QPA_PLATFORM
+    std::optional<std::string> display;           // DISPLAY
+    std::optional<std::string> waylandDisplay;    // WAYLAND_DISPLAY
+    std::optional<std::string> sessionType;       // XDG_SESSION_TYPE
+    std::optional<std::string> waylandSocket;     // WAYLAND_SOCKET
+    std::optional<std::string> runtimeDirectory;  // XDG_RUNTIME_DIR
+    std::optional<std::string> pluginFolder;      // QT_QPA_PLATFORM_PLUGIN_PATH
 
     static SessionEnvironment current();
 };
@@ -27,8 +37,27 @@ struct SessionEnvironment {
 // The platform plugin an entry of that list asks for: its name, in lower case, without arguments.
 [[nodiscard]] std::string pluginOf(const std::string& entry);
 
-// Picks the first platform of Qt's list whose plugin is installed and whose display answers, and
-// makes it Qt's choice. Returns why none can open a window, in one line, or nothing.
-[[nodiscard]] std::optional<std::string> chooseReachablePlatform();
+// The desktops the game opens its windows on, each through Qt's platform plugins for it.
+enum class Desktop { none, x, wayland };
+
+// The desktop a platform plugin opens windows on: X for xcb, Wayland for wayland and
+// wayland-egl, none for every other plugin (a framebuffer, a VNC server, no screen at all).
+[[nodiscard]] Desktop desktopOf(const std::string& plugin);
+
+// Picks the first platform of Qt's list that opens windows on X or Wayland, whose plugin is
+// installed and whose display is there: DISPLAY is set for X; a compositor takes connections on
+// the Wayland socket. Qt's connection, when the window system starts, is the only one made.
+[[nodiscard]] DisplayChoice chooseReachablePlatform(const SessionEnvironment& environment);
+
+// The scale factor Qt is to show the screens at: the desktop's own (`desktopFactor`, as
+// QT_SCALE_FACTOR gives it; unset or empty is 1) times the zoom. Refused, in one line, when the
+// screens would have fewer device pixels than pixels of their layout, or when a screen whose
+// longest side is `longestSide` pixels at scale 1 would not fit the largest window side.
+struct ScreenScale {
+    double factor = 1;
+    std::optional<std::string> problem;
+};
+[[nodiscard]] ScreenScale screenScale(const std::optional<std::string>& desktopFactor, int zoom,
+                                      int longestSide);
 
 }  // namespace toolkit::detail
