@@ -20,9 +20,12 @@ using namespace std::chrono_literals;
 
 TEST(RealTime, aFrameWaitLastsATenthOfASecondOfRealTime)
 {
+    // Game time starts with the clock and moves a whole millisecond at a time, so the wall is
+    // read before the clock starts: the wait ends at its hundredth millisecond, not 100 ms after
+    // whatever fraction of the first one had gone.
+    const auto start = std::chrono::steady_clock::now();
     toolkit::MonotonicClock clock;
     toolkit::EventPump pump(clock);
-    const auto start = std::chrono::steady_clock::now();
     fight::frameWait(pump);
     const auto lasted = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(pump.now(), 100ms) << "exactly a tenth of a second of game time";
