@@ -32,6 +32,20 @@ using toolkit::Nanoseconds;
 
 namespace {
 
+// A seed that fits in 32 bits seeds the generator as it always has, so that it plays the game it
+// always played; a larger one seeds it with both its halves, which the generator's own seeding
+// would cut to the lower one.
+std::mt19937 generatorFor(std::uint64_t seed)
+{
+    constexpr int kHalf = 32;
+    if (seed <= std::numeric_limits<std::uint32_t>::max()) {
+        return std::mt19937(static_cast<std::mt19937::result_type>(seed));
+    }
+    std::seed_seq halves{static_cast<std::uint32_t>(seed),
+                         static_cast<std::uint32_t>(seed >> kHalf)};
+    return std::mt19937(halves);
+}
+
 // The keys of the fight table, and keys it has no row for, among them the ones that press a
 // focused button or move the focus.
 constexpr std::array<std::int16_t, 8> kFightKeys{key::Space, key::Left, key::Up, key::Right,
@@ -138,7 +152,7 @@ std::string keyName(std::int16_t keyCode, std::int16_t shiftState)
 
 FuzzPlayer::FuzzPlayer(const FuzzSettings& settings)
     : settings_(settings),
-      random_(settings.seed),
+      random_(generatorFor(settings.seed)),
       clock_(std::make_unique<toolkit::VirtualClock>()),
       program_(std::make_unique<toolkit::Program>(
           *clock_,

@@ -36,7 +36,7 @@ class FightScreen;
 namespace reliability {
 
 struct FuzzSettings {
-    std::uint32_t seed = 1;
+    std::uint64_t seed = 1;
     // Whether the player ends the game, at an event the seed picks among the first
     // `endingWithin`: most games outlast a few thousand events.
     bool endings = true;
