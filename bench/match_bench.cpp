@@ -34,6 +34,7 @@
 #include "bench/frame_wait_probe.h"
 #include "bench/key_feed.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/qt/native.h"
@@ -151,12 +152,13 @@ using Figures = std::map<std::string, double>;
     const bool paused = name == "paused";
     toolkit::Program program(*clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+    fight::testing::FightView fight{
+        dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
     for (int i = 0; i < 10; ++i) {
         QApplication::processEvents();
     }
 
-    toolkit::Screen::Window& window = fight.window();
+    toolkit::Screen::Window& window = fight.screen.window();
     bench::KeyFeed feed(window.windowHandle());
     std::vector<double> keyReadMs;
     keyReadMs.reserve(1 << 16);
@@ -169,7 +171,7 @@ using Figures = std::map<std::string, double>;
     long matches = 0;
     QTimer restarter;
     QObject::connect(&restarter, &QTimer::timeout, [&] {
-        if (!fight.matchTimer.isEnabled()) {
+        if (!fight.matchRunningFlag.isEnabled()) {
             fight.restartMatch();  // Restart
             fight.startMatch();    // START
             ++matches;
@@ -340,10 +342,11 @@ int main(int argc, char** argv)
     Figures& sleeping = results["sleeping"];
     Figures& spinning = results["spinning"];
     const auto share = [](Figures& f) { return f["cpu"] / f["wall"]; };
-    std::printf("\nCPU spinning / sleeping: %.0fx; at 1/8 / full speed: %.2f; paused / full "
-                "speed: %.3f\n",
-                share(spinning) / share(sleeping), share(results["eighth"]) / share(sleeping),
-                share(results["paused"]) / share(sleeping));
+    std::printf(
+        "\nCPU spinning / sleeping: %.0fx; at 1/8 / full speed: %.2f; paused / full "
+        "speed: %.3f\n",
+        share(spinning) / share(sleeping), share(results["eighth"]) / share(sleeping),
+        share(results["paused"]) / share(sleeping));
     std::printf("nested frame waits last a nested pass: median %.3f s (sleeping)\n",
                 sleeping["nested_p50"]);
     return 0;

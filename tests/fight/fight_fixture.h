@@ -5,6 +5,7 @@
 
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/testing/input.h"
@@ -25,7 +26,7 @@ using namespace std::chrono_literals;
 
 class FightTest : public ::testing::Test {
 protected:
-    FightTest() { toolkit::testing::activate(fight); }
+    FightTest() { toolkit::testing::activate(screen); }
 
     toolkit::ImageBox& hero() { return fight.hero; }
     toolkit::ImageBox& opponent() { return fight.opponent; }
@@ -37,7 +38,7 @@ protected:
 
     void press(std::int16_t keyCode, std::int16_t shiftState = 0)
     {
-        toolkit::testing::press(fight, keyCode, shiftState);
+        toolkit::testing::press(screen, keyCode, shiftState);
     }
     void click(const toolkit::Control& button) { toolkit::testing::click(button); }
     // The same, at a virtual time, from inside whatever pump is running then.
@@ -87,7 +88,7 @@ protected:
     void disarmAllButTheMatch()
     {
         for (const auto& banked : fight.timerBank()) {
-            if (&banked.timer != &fight.matchTimer) {
+            if (&banked.timer != &fight.matchRunningFlag) {
                 banked.timer.setEnabled(false);
             }
         }
@@ -95,7 +96,8 @@ protected:
 
     toolkit::VirtualClock clock;
     toolkit::Program program{clock, [] {}};
-    fight::FightScreen& fight{createFight()};
+    fight::FightScreen& screen{createFight()};
+    fight::testing::FightView fight{screen};
 
 private:
     fight::FightScreen& createFight()

@@ -2,6 +2,7 @@
 #include "assets/pictures.h"
 #include "assets/sounds.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "screens/briefing.h"
 #include "screens/challenge.h"
 #include "screens/closing.h"
@@ -177,7 +178,7 @@ TEST(ScreenFlow, everyCommandLeadsWhereItShould)
         {"fight: Continue",
          "fight",
          [](Flow& f) {
-             auto& fight = f.screen<fight::FightScreen>("fight");
+             const fight::testing::FightView fight(f.screen<fight::FightScreen>("fight"));
              fight.continueButton.show();
              f.click(fight.continueButton);
          },
@@ -203,7 +204,7 @@ TEST(ScreenFlow, everyCommandLeadsWhereItShould)
         Flow flow;
         flow.walkTo(command.from);
         if (std::string(command.from) == "closing") {
-            auto& fight = flow.screen<fight::FightScreen>("fight");
+            const fight::testing::FightView fight(flow.screen<fight::FightScreen>("fight"));
             fight.continueButton.show();
             flow.click(fight.continueButton);
         }

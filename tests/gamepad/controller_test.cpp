@@ -133,7 +133,7 @@ TEST_F(Controller, theFightAnswersTheControllerAsItAnswersTheKeyboard)
     tap(pad, Button::Back);
     EXPECT_TRUE(toolkit::testing::hasFocus(fight.startButton)) << "Back moved the focus to START";
     tap(pad, Button::Start);
-    EXPECT_TRUE(fight.matchTimer.isEnabled()) << "Start pressed START";
+    EXPECT_TRUE(fight.matchRunningFlag.isEnabled()) << "Start pressed START";
 
     const toolkit::Twips start = hero().left();
     tap(pad, Button::Left);

@@ -4,6 +4,7 @@
 
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "screens/briefing.h"
 #include "screens/challenge.h"
 #include "screens/closing.h"
@@ -84,7 +85,7 @@ std::vector<const toolkit::CommandButton*> buttonsOf(toolkit::Screen& screen,
         return {&dynamic_cast<screens::ChallengeScreen&>(screen).fightButton};
     }
     if (name == "fight") {
-        auto& s = dynamic_cast<fight::FightScreen&>(screen);
+        fight::testing::FightView s{dynamic_cast<fight::FightScreen&>(screen)};
         return {&s.startButton, &s.restartButton, &s.continueButton};
     }
     if (name == "closing") {
@@ -178,9 +179,12 @@ bool FuzzPlayer::over() const { return !outcome_.failure.empty() || outcome_.end
 
 Nanoseconds FuzzPlayer::playingTime() const { return clock_->now() - settings_.idleAtStart; }
 
-fight::FightScreen* FuzzPlayer::fight() const
+std::optional<fight::testing::FightView> FuzzPlayer::fight() const
 {
-    return dynamic_cast<fight::FightScreen*>(program_->screens().find("fight"));
+    if (auto* screen = dynamic_cast<fight::FightScreen*>(program_->screens().find("fight"))) {
+        return fight::testing::FightView(*screen);
+    }
+    return std::nullopt;
 }
 
 toolkit::Screen* FuzzPlayer::visibleScreen() const
@@ -317,7 +321,7 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
     keyEvent(code, shift::None);
 }
 
-void FuzzPlayer::stepOnFight(fight::FightScreen& f)
+void FuzzPlayer::stepOnFight(const fight::testing::FightView& f)
 {
     enum Kind { FightKey, OtherKey, HeldKey, Click, Pause, WinAttempt };
     const double attempts = settings_.winAttempts ? 0.05 : 0.0;
@@ -523,7 +527,7 @@ void FuzzPlayer::pollUntil(std::function<bool()> condition, Nanoseconds patience
 // and the ninth further tick leave exactly the last ten to count. The punch lands while the
 // opponent is in the middle of a step, so its next step cannot nest inside the hurt frames and
 // make them longer.
-void FuzzPlayer::attemptHeroWin(fight::FightScreen& f)
+void FuzzPlayer::attemptHeroWin(const fight::testing::FightView& f)
 {
     if (f.heroWinsBanner.isVisible()) {
         return;  // won already
@@ -540,21 +544,21 @@ void FuzzPlayer::attemptHeroWin(fight::FightScreen& f)
     clickAtTopLevel(f.startButton);
     constexpr float kPunchReach = 250 + 900;
     pollUntil(
-        [&f] {
+        [f] {
             return f.opponentWalkBusy.isSet() && f.opponent.left() + kPunchReach > f.hero.left();
         },
         15s,
-        [this, &f] {
+        [this, f] {
             input::press(f, key::Space);
             ran("press space");
-            pollUntil([&f] { return f.hitOnOpponentBusy.isSet(); }, 1s,
-                      [this, &f] {
+            pollUntil([f] { return f.hitOnOpponentBusy.isSet(); }, 1s,
+                      [this, f] {
                           const Nanoseconds hurtFramesBegan = clock_->now() - 1ms;
-                          program_->pump().at(hurtFramesBegan + 180ms, [this, &f] {
+                          program_->pump().at(hurtFramesBegan + 180ms, [this, f] {
                               input::click(f.restartButton);
                               ran("click Restart");
                           });
-                          program_->pump().at(hurtFramesBegan + 185ms, [this, &f] {
+                          program_->pump().at(hurtFramesBegan + 185ms, [this, f] {
                               input::click(f.startButton);
                               ran("click START");
                           });
@@ -651,11 +655,11 @@ void FuzzPlayer::check()
     if (name == "closing") {
         outcome_.reachedClosing = true;
     }
-    if (const fight::FightScreen* f = fight()) {
-        if (f->matchTimer.isEnabled() && !matchWasRunning_) {
+    if (const auto f = fight()) {
+        if (f->matchRunningFlag.isEnabled() && !matchWasRunning_) {
             ++outcome_.matchesStarted;
         }
-        matchWasRunning_ = f->matchTimer.isEnabled();
+        matchWasRunning_ = f->matchRunningFlag.isEnabled();
         outcome_.mostHitsOnOpponent = std::max(outcome_.mostHitsOnOpponent, f->hitsOnOpponent);
         outcome_.mostHitsOnHero = std::max(outcome_.mostHitsOnHero, f->hitsOnHero);
     }
@@ -688,8 +692,8 @@ std::string FuzzPlayer::brokenInvariant() const
     if (program_->pump().deepest() > program_->pump().nestingLimit()) {
         return "pumps nested " + std::to_string(program_->pump().deepest()) + " deep";
     }
-    fight::FightScreen* f = fight();
-    if (f == nullptr) {
+    const auto f = fight();
+    if (!f) {
         return {};
     }
     if (f->startButton.isVisible() && f->restartButton.isVisible()) {

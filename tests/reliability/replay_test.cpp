@@ -8,6 +8,7 @@
 
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
@@ -37,7 +38,7 @@ std::uint64_t digestOfRandomPlay(std::uint32_t seed, bool machineSpeed)
     return observer.digest();
 }
 
-using Script = std::function<void(toolkit::Program&, fight::FightScreen&)>;
+using Script = std::function<void(toolkit::Program&, const fight::testing::FightView&)>;
 
 // A match from the fight screen's creation, driven by inputs at moments of game time, on the
 // given clock: a virtual one unless said otherwise.
@@ -45,7 +46,8 @@ std::uint64_t digestOfMatch(const Script& script, Nanoseconds length, toolkit::C
 {
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+    fight::testing::FightView fight{
+        dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
     input::activate(fight);
     const reliability::EveryMillisecond observer(program);
     script(program, fight);
@@ -59,7 +61,7 @@ std::uint64_t digestOfMatch(const Script& script, Nanoseconds length)
     return digestOfMatch(script, length, clock);
 }
 
-void pressAt(toolkit::Program& program, fight::FightScreen& fight, Nanoseconds when,
+void pressAt(toolkit::Program& program, const fight::testing::FightView& fight, Nanoseconds when,
              std::int16_t keyCode)
 {
     program.pump().at(when, [&fight, keyCode] { input::press(fight, keyCode); });
@@ -70,7 +72,7 @@ void clickAt(toolkit::Program& program, Nanoseconds when, const toolkit::Control
     program.pump().at(when, [&button] { input::click(button); });
 }
 
-void theHeroWinsWithTheTrick(toolkit::Program& program, fight::FightScreen& fight)
+void theHeroWinsWithTheTrick(toolkit::Program& program, const fight::testing::FightView& fight)
 {
     input::click(fight.startButton);
     pressAt(program, fight, 8900ms, key::Space);
@@ -101,7 +103,7 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
         {"the opponent wins while the hero blocks",
          [] {
              return digestOfMatch(
-                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                 [](toolkit::Program& program, const fight::testing::FightView& fight) {
                      input::click(fight.startButton);
                      for (const Nanoseconds at : {10000ms, 10500ms, 11000ms}) {
                          pressAt(program, fight, at, key::B);
@@ -115,7 +117,7 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
         {"the hero wins with two fireballs after the hit's last tick",
          [] {
              return digestOfMatch(
-                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                 [](toolkit::Program& program, const fight::testing::FightView& fight) {
                      input::click(fight.startButton);
                      pressAt(program, fight, 8900ms, key::Space);
                      clickAt(program, 9342ms, fight.restartButton);
@@ -129,7 +131,7 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
         {"every key of the fight in turn, with a Restart and START now and then",
          [] {
              return digestOfMatch(
-                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                 [](toolkit::Program& program, const fight::testing::FightView& fight) {
                      input::click(fight.startButton);
                      const std::vector<std::int16_t> keys{key::Left,  key::Space, key::Up,
                                                           key::Right, key::Down,  key::B,
