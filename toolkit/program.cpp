@@ -78,15 +78,6 @@ Screen* Screens::find(const std::string& name) const
     return nullptr;
 }
 
-std::vector<std::string> Screens::created() const
-{
-    std::vector<std::string> names;
-    for (const auto& entry : screens_) {
-        names.push_back(entry.first);
-    }
-    return names;
-}
-
 std::vector<std::string> Screens::visible() const
 {
     std::vector<std::string> names;

@@ -41,7 +41,6 @@ public:
     void moveOn(Screen& current);
     // The named screen if it has been created, else nullptr.
     [[nodiscard]] Screen* find(const std::string& name) const;
-    [[nodiscard]] std::vector<std::string> created() const;
     [[nodiscard]] std::vector<std::string> visible() const;
     void hideAll();
 

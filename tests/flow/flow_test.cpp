@@ -219,10 +219,19 @@ TEST(ScreenFlow, everyCommandLeadsWhereItShould)
 TEST(ScreenFlow, screensAreCreatedOnFirstShowAndHiddenNotDestroyed)
 {
     Flow flow;
-    EXPECT_EQ(flow.program.screens().created(), std::vector<std::string>{"title"});
+    const auto created = [&flow] {
+        std::vector<std::string> names;
+        for (const char* name :
+             {"title", "selection", "briefing", "challenge", "fight", "closing"}) {
+            if (flow.program.screens().find(name) != nullptr) {
+                names.emplace_back(name);
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(created(), std::vector<std::string>{"title"});
     flow.walkTo("challenge");
-    const std::vector<std::string> created{"title", "selection", "briefing", "challenge"};
-    EXPECT_EQ(flow.program.screens().created(), created);
+    EXPECT_EQ(created(), (std::vector<std::string>{"title", "selection", "briefing", "challenge"}));
     EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"challenge"});
 }
 
