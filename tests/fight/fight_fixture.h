@@ -52,11 +52,22 @@ protected:
     }
 
     // Looks at the state at a virtual time, from inside whatever pass is running then. Runs
-    // after the inputs scheduled for the same time.
+    // after the inputs scheduled for the same time. A look the test never lets the run reach
+    // fails the test at its end: it would have checked nothing.
     template <typename Check>
     void observeAt(toolkit::Nanoseconds when, Check check)
     {
-        program.pump().at(when, check);
+        const auto pending = pendingLooks_.insert(when);
+        program.pump().at(when, [this, pending, check] {
+            pendingLooks_.erase(pending);
+            check();
+        });
+    }
+    void TearDown() override
+    {
+        for (const toolkit::Nanoseconds when : pendingLooks_) {
+            ADD_FAILURE() << "the look scheduled at " << when / 1ms << " ms never ran";
+        }
     }
 
     // Keeps a picture of a screen among the test run's artifacts.
@@ -100,6 +111,8 @@ protected:
     fight::testing::FightView fight{screen};
 
 private:
+    std::multiset<toolkit::Nanoseconds> pendingLooks_;
+
     fight::FightScreen& createFight()
     {
         app::defineScreens(program);
