@@ -42,7 +42,7 @@ TEST(ZoomedScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlaces)
     ASSERT_EQ(grab.width(), 393 * scale);
 
     // The hero stands at (328, 120) in the arena, inside its 2-pixel border.
-    const QImage hero(QStringLiteral(":/assets/fight/hero_stand.bmp"));
+    const QImage hero(QStringLiteral(":/assets/fight/hero_standing.bmp"));
     const int left = (2 + 328) * scale;
     const int top = (2 + 120) * scale;
     int mismatches = 0;
@@ -83,7 +83,7 @@ TEST(ZoomedScreen, aPictureBoxsBorderGrowsWithTheScreenAndMeetsItsPicture)
     }
 
     // The portrait's first column and first row, each pixel a block, right within the border.
-    const QImage portrait(QStringLiteral(":/assets/story/korvax_portrait.gif"));
+    const QImage portrait(QStringLiteral(":/assets/story/villain_portrait.gif"));
     const auto portraitAt = [&portrait](int x, int y) {
         const QColor c = portrait.pixelColor(x, y);
         return input::Rgb{c.red(), c.green(), c.blue()};

@@ -1,7 +1,9 @@
 // Whole games replayed in virtual time, with everything a player can see looked at every
 // millisecond and folded into one digest per game. The digests were recorded once; any change
 // to the code that must not change the game (a rename, a new structure, sound that only
-// listens) must leave every one of them as it was.
+// listens) must leave every one of them as it was. The fighters' pictures are looked at by their
+// assets' file names, so renaming a picture's file changes the digests: the old ones must then
+// come back with the old names put back in the observer, before the new ones are recorded.
 
 #include "fuzzer.h"
 #include "observe.h"
@@ -82,7 +84,7 @@ void theHeroWinsWithTheTrick(toolkit::Program& program, const fight::testing::Fi
     clickAt(program, 10500ms, fight.continueButton);
 }
 constexpr Nanoseconds kTheTrickLasts = 11s;
-constexpr std::uint64_t kTheTrickDigest = 0x77fbfcabe7c45742ULL;
+constexpr std::uint64_t kTheTrickDigest = 0x233855aaa715ee4eULL;
 
 struct Replay {
     const char* name;
@@ -93,13 +95,13 @@ struct Replay {
 TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
 {
     const std::vector<Replay> replays{
-        {"random play, seed 1", [] { return digestOfRandomPlay(1, false); }, 0xc7d48b56835e960dULL},
-        {"random play, seed 2", [] { return digestOfRandomPlay(2, false); }, 0x40b686e95cd80ee9ULL},
-        {"random play, seed 3", [] { return digestOfRandomPlay(3, false); }, 0x80b501fce49def00ULL},
+        {"random play, seed 1", [] { return digestOfRandomPlay(1, false); }, 0xd9cd043e0617feefULL},
+        {"random play, seed 2", [] { return digestOfRandomPlay(2, false); }, 0xd8c4af21bd73d343ULL},
+        {"random play, seed 3", [] { return digestOfRandomPlay(3, false); }, 0x95f3aed2c60bb312ULL},
         {"machine-speed play, seed 4", [] { return digestOfRandomPlay(4, true); },
-         0xa8bf582277f6201eULL},
+         0xccfc7d5de72c2ac6ULL},
         {"machine-speed play, seed 5", [] { return digestOfRandomPlay(5, true); },
-         0x1dfda5303f670287ULL},
+         0xcc6d03c172feebd3ULL},
         {"the opponent wins while the hero blocks",
          [] {
              return digestOfMatch(
@@ -111,7 +113,7 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
                  },
                  13s);
          },
-         0x7ad8b379e65bc3caULL},
+         0x15c26689a5730080ULL},
         {"the hero wins with Restart and START inside his punch's hit",
          [] { return digestOfMatch(theHeroWinsWithTheTrick, kTheTrickLasts); }, kTheTrickDigest},
         {"the hero wins with two fireballs after the hit's last tick",
@@ -127,7 +129,7 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
                  },
                  11s);
          },
-         0x8ec85ce2242bcb12ULL},
+         0x200013f9c6b76906ULL},
         {"every key of the fight in turn, with a Restart and START now and then",
          [] {
              return digestOfMatch(
@@ -148,7 +150,7 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
                  },
                  20s);
          },
-         0xfc9bb6620929c190ULL},
+         0x650bbb90ac5b9ca0ULL},
     };
     for (const Replay& replay : replays) {
         const std::uint64_t digest = replay.play();
