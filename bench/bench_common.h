@@ -7,6 +7,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/window_system.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -104,16 +105,43 @@ class SpinningClock final : public toolkit::Clock {
 public:
     SpinningClock() : Clock(std::chrono::milliseconds(1)) {}
     [[nodiscard]] toolkit::Nanoseconds wallNow() const override { return monotonic_.wallNow(); }
-    [[nodiscard]] bool movesItsOwnWall() const override { return true; }
-    void passWallTimeUntil(toolkit::Nanoseconds wallTime) override
+    [[nodiscard]] bool isVirtual() const override { return false; }
+    // Polls for events until the wall gets there, or until one has come.
+    bool waitForWall(toolkit::Nanoseconds wallTime) override
     {
-        while (wallNow() < wallTime) {
-            QCoreApplication::processEvents();
-        }
+        while (wallNow() < wallTime
+               && !QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {}
+        return true;
     }
 
 private:
     toolkit::MonotonicClock monotonic_;
+};
+
+// The game's own clock on the monotonic wall, noting how late each sleep for the wall wakes
+// once recording: a frame wait's end, a tick, a wall timer. It sleeps as the game's does.
+class TimingClock final : public toolkit::Clock {
+public:
+    TimingClock() : Clock(std::chrono::milliseconds(1)) {}
+    [[nodiscard]] toolkit::Nanoseconds wallNow() const override { return monotonic_.wallNow(); }
+    [[nodiscard]] bool isVirtual() const override { return false; }
+    bool waitForWall(toolkit::Nanoseconds wallTime) override
+    {
+        monotonic_.waitForWall(wallTime);
+        const toolkit::Nanoseconds woke = wallNow();
+        if (recording_ && wallTime != toolkit::Nanoseconds::max() && woke >= wallTime) {
+            lateMs_.push_back(std::chrono::duration<double, std::milli>(woke - wallTime).count());
+        }
+        return true;
+    }
+    void setRecording(bool on) { recording_ = on; }
+    // How late each wake came that the wall's time ended, in milliseconds.
+    [[nodiscard]] const std::vector<double>& lateMs() const { return lateMs_; }
+
+private:
+    toolkit::MonotonicClock monotonic_;  // only its wall: the pace is this clock's own
+    bool recording_ = false;
+    std::vector<double> lateMs_;
 };
 
 // Sleeps to every 100 ms mark on the monotonic clock with nothing else to do, and notes how

@@ -10,23 +10,20 @@
 // random 0 to 100 ms, so it lands anywhere in the opponent's frames. The keys are B, V, space,
 // up and down in turn: block, kick, punch, jump and duck, each with a first frame of its own.
 //
-// The key arms its action's timer; the action's first tick, 22 ms later by design, shows the
-// first frame; the next repaint draws it. Four moments, on the monotonic clock:
+// The key arms its action's timer; the action's first tick, 22 ms of game time later by design,
+// shows the first frame; the next repaint draws it. Three moments, on the monotonic clock:
 //   sent     the key is written: it has arrived;
 //   read     the game reads it and hands it to the screen, whose key handler arms the timer;
-//   shown    the pass has shown its first frame and starts its first frame wait (timed by the
-//            frame-wait probe, which the link wraps around the game's frame waits);
 //   painted  the hero's widget receives the paint event with that frame as its picture.
 // The figure that matters is painted - sent less the 22 ms the game waits on purpose: what
-// the toolkit adds to the game's own design. Its parts: read - sent, shown - (read + 22 ms),
-// the tick's lateness, and painted - shown. A witness thread sleeping to its own 100 ms marks
+// the toolkit adds to the game's own design. Its parts: read - sent, and painted - (read +
+// 22 ms), the tick's lateness and the repaint. A witness thread sleeping to its own 100 ms marks
 // meanwhile shows how late this machine wakes any sleeper.
 //
 // Usage: latency_bench [presses, default 300]
 
 #include "app/flow.h"
 #include "bench/bench_common.h"
-#include "bench/frame_wait_probe.h"
 #include "bench/key_feed.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
@@ -145,12 +142,11 @@ struct Press {
     bool sent = false;
     double sentAt = 0;
     double readAt = 0;
-    double shownAt = 0;
-    int depthAtRead = 0;  // pumps running when the key was read: 0 in the idle event loop
+    int depthAtRead = 0;  // pumps running when the key was read: 1 at the game's top level
 };
 
 struct Sample {
-    double sent, read, shown, painted;
+    double sent, read, painted;
     int depthAtRead;
 };
 
@@ -190,8 +186,7 @@ void printRow(const char* what, std::vector<double> ms)
     std::vector<double> raw;
     std::vector<double> beyond;
     std::vector<double> read;
-    std::vector<double> tickLate;
-    std::vector<double> paint;
+    std::vector<double> afterTheTick;
     std::vector<double> beyondInPass;
     std::vector<double> beyondIdle;
     for (const Sample& s : samples) {
@@ -199,9 +194,8 @@ void printRow(const char* what, std::vector<double> ms)
         raw.push_back(ms);
         beyond.push_back(ms - kDesignedDelay * 1000.0);
         read.push_back((s.read - s.sent) * 1000.0);
-        tickLate.push_back((s.shown - s.read - kDesignedDelay) * 1000.0);
-        paint.push_back((s.painted - s.shown) * 1000.0);
-        (s.depthAtRead > 0 ? beyondInPass : beyondIdle).push_back(ms - kDesignedDelay * 1000.0);
+        afterTheTick.push_back((s.painted - s.read - kDesignedDelay) * 1000.0);
+        (s.depthAtRead > 1 ? beyondInPass : beyondIdle).push_back(ms - kDesignedDelay * 1000.0);
     }
     std::printf("%zu presses measured, %d lost (no new frame within %.0f s), %d restarts\n\n",
                 samples.size(), lost, kGiveUpAfter, restarts);
@@ -209,13 +203,12 @@ void printRow(const char* what, std::vector<double> ms)
     printRow("key sent -> hero repainted (raw)", raw);
     printRow("raw less the 22 ms action timer", beyond);
     printRow("  key sent -> read by the game", read);
-    printRow("  first tick late (after read + 22 ms)", tickLate);
-    printRow("  first frame shown -> hero painted", paint);
+    printRow("  read + 22 ms -> hero painted", afterTheTick);
     std::printf("\nraw less 22 ms, by where the key found the game:\n");
     std::printf("  %-38s %8zu presses, p50 %.3f, p99 %.3f ms\n", "inside a pass (a frame wait)",
                 beyondInPass.size(), bench::summarise(beyondInPass).median,
                 bench::summarise(beyondInPass).p99);
-    std::printf("  %-38s %8zu presses, p50 %.3f, p99 %.3f ms\n", "idle in the event loop",
+    std::printf("  %-38s %8zu presses, p50 %.3f, p99 %.3f ms\n", "idle at the top level",
                 beyondIdle.size(), bench::summarise(beyondIdle).median,
                 bench::summarise(beyondIdle).p99);
     const bench::Summary os = bench::summarise(witness.lateMs());
@@ -224,9 +217,6 @@ void printRow(const char* what, std::vector<double> ms)
         "max %.3f ms\n",
         os.median, os.p99, os.max);
     std::printf("one 60 Hz refresh: 16.667 ms\n");
-    if (bench::probe::seen() == 0) {
-        std::printf("no frame wait was seen: the link did not wrap the game's frame waits\n");
-    }
     std::fflush(stdout);
     std::_Exit(EXIT_SUCCESS);
 }
@@ -277,17 +267,11 @@ int main(int argc, char** argv)
             press.depthAtRead = program.pump().depth();
         }
     });
-    bench::probe::setOnStart([&](double /*now*/) {
-        if (press.readAt != 0 && press.shownAt == 0
-            && hero.picture() == (fight.heroFrames.*(press.action->frames)).front()) {
-            press.shownAt = bench::monotonicSeconds();
-        }
-    });
     const PaintWatch heroPaints(hero.native().widget, [&] {
-        if (press.readAt != 0 && press.shownAt != 0
+        if (press.readAt != 0
             && hero.picture() == (fight.heroFrames.*(press.action->frames)).front()) {
-            samples.push_back({press.sentAt, press.readAt, press.shownAt, bench::monotonicSeconds(),
-                               press.depthAtRead});
+            samples.push_back(
+                {press.sentAt, press.readAt, bench::monotonicSeconds(), press.depthAtRead});
             press = {};
             nextPressAfter = bench::monotonicSeconds() + rest(random);
         }

@@ -1,37 +1,32 @@
-// A whole match on the real event loop under a storm of held keys: the CPU the game uses, how
-// late its frame waits end, how long keys wait to be read, and its peak memory.
+// A whole match on the game's real clock under a storm of held keys: the CPU the game uses, how
+// often its thread wakes and what each wake is for, how late it wakes for what is due, how long
+// keys wait to be read, and its peak memory.
 //
 // The game runs as it does for a player: the fight screen on the offscreen platform, START,
-// then Program::run(), the window system's event loop, in which the timers' ticks play every
-// pass. Another thread holds keys down as a player mashing the keyboard would: a key, held
-// for 0.3 to 2.5 s with the keyboard's auto-repeat sending a release and a press every 30 ms,
-// let go, a short gap, the next key, drawn from the arrows, space, B, V and N. Whenever a
-// match ends, Restart and START begin the next one, so the load never lets up.
+// then Program::run(), the game's top level, in which the timers' ticks play every pass.
+// Another thread holds keys down as a player mashing the keyboard would: a key, held for 0.3 to
+// 2.5 s with the keyboard's auto-repeat sending a release and a press every 30 ms, let go, a
+// short gap, the next key, drawn from the arrows, space, B, V and N. Whenever a match ends,
+// Restart and START begin the next one, so the load never lets up.
 //
 // Four cases, each in a process of its own so that each has its own peak memory:
-//   sleeping  the game's own monotonic clock: each pump sleeps until input, a tick or the end
-//             of the frame;
+//   sleeping  the game's own clock: each pump sleeps until input or the wall time at which
+//             something falls due (a tick, the end of a frame, a controller's read);
 //   eighth    the same at 1/8 of full speed, as a player practising slows it;
 //   paused    the match paused right after START, no keys: its clock stands still;
 //   spinning  the same clock as sleeping, except that the pump never sleeps: a busy loop, the
 //             baseline.
 //
-// How late a frame wait ends: the link wraps the game's frame-wait functions (frame_wait_probe)
-// and times each wait on the pump's clock, lateness being its length less 0.1 s. A wait inside
-// which another pass played a frame wait of its own is held by that pass until it has played:
-// its length is the nested pass's, by the game's design, so only the innermost waits, the ones
-// nothing nested in, measure how promptly a wait wakes. The nested ones are counted apart.
-//
-// A witness thread sleeps to its own 100 ms marks with plain clock_nanosleep meanwhile: its
-// lateness is what the machine gives any sleeper at that moment. And each wait reads from the
-// scheduler how long the game's thread waited for a core during it (its run delay): lateness
-// less that delay is the wait's own.
+// Wakes, ticks and inputs per second come from the pump's own counts: a wake is a wait for the
+// wall, ticks the ticks it delivered, inputs the player's input events (a press or release).
+// How late the game wakes: each sleep for a wall time, from that time to the wake (the clock
+// the game runs on notes it). A witness thread sleeps to its own 100 ms marks with plain
+// clock_nanosleep meanwhile: its lateness is what the machine gives any sleeper at that moment.
 //
 // Usage: match_bench [seconds per case, default 30]
 
 #include "app/flow.h"
 #include "bench/bench_common.h"
-#include "bench/frame_wait_probe.h"
 #include "bench/key_feed.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
@@ -140,10 +135,13 @@ using Figures = std::map<std::string, double>;
     bench::useOffscreenPlatform();
     toolkit::WindowSystem windowSystem(argc, argv);
     std::unique_ptr<toolkit::Clock> clock;
+    bench::TimingClock* timing = nullptr;
     if (name == "spinning") {
         clock = std::make_unique<bench::SpinningClock>();
     } else {
-        clock = std::make_unique<toolkit::MonotonicClock>();
+        auto timingClock = std::make_unique<bench::TimingClock>();
+        timing = timingClock.get();
+        clock = std::move(timingClock);
     }
     constexpr int kEighth = 8;
     if (name == "eighth") {
@@ -183,47 +181,29 @@ using Figures = std::map<std::string, double>;
         double cpu = 0;
         long sleeps = 0;
         long repaints = 0;
+        toolkit::EventPump::Counts counts;
     } start;
     const auto finish = [&] {
         const double wall = bench::monotonicSeconds() - start.wall;
-        bench::probe::setRecording(false);
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
         const double helpersCpu = storm.cpuSeconds() + witness->cpuSeconds();
         const double cpu = bench::processCpuSeconds() - start.cpu - helpersCpu;
         witness->finish();
-
-        std::vector<double> innermostLateMs;
-        std::vector<double> ownLateMs;  // less the time the thread waited for a core
-        std::vector<double> nestedLengths;
-        for (const bench::probe::FrameWait& wait : bench::probe::finished()) {
-            if (wait.nested) {
-                nestedLengths.push_back(wait.end - wait.start);
-                continue;
-            }
-            const double late = wait.lateSeconds();
-            innermostLateMs.push_back(late * 1000.0);
-            ownLateMs.push_back((late - std::clamp(wait.queuedSeconds, 0.0, std::max(late, 0.0)))
-                                * 1000.0);
-        }
-        const bench::Summary own = bench::summarise(ownLateMs);
-        const bench::Summary late = bench::summarise(innermostLateMs);
-        const bench::Summary nested = bench::summarise(nestedLengths);
+        const toolkit::EventPump::Counts& counts = program.pump().counts();
+        const bench::Summary late =
+            bench::summarise(timing != nullptr ? timing->lateMs() : std::vector<double>{});
         const bench::Summary keyRead = bench::summarise(keyReadMs);
         const bench::Summary os = bench::summarise(witness->lateMs());
         std::printf(
-            "figures %s wall=%.3f cpu=%.4f innermost=%zu late_p50=%.4f late_p99=%.4f "
-            "late_max=%.4f nested=%zu nested_p50=%.4f keys=%zu key_p50=%.4f key_p99=%.4f "
-            "key_max=%.4f repaints=%ld sleeps=%ld matches=%ld rss=%.2f os_p50=%.4f "
-            "os_p99=%.4f os_max=%.4f own_p50=%.4f own_p99=%.4f own_max=%.4f\n",
-            name.c_str(), wall, cpu, late.count, late.median, late.p99, late.max, nested.count,
-            nested.median, keyRead.count, keyRead.median, keyRead.p99, keyRead.max,
+            "figures %s wall=%.3f cpu=%.4f wakes=%ld ticks=%ld inputs=%ld late_p50=%.4f "
+            "late_p99=%.4f late_max=%.4f keys=%zu key_p50=%.4f key_p99=%.4f key_max=%.4f "
+            "repaints=%ld sleeps=%ld matches=%ld rss=%.2f os_p50=%.4f os_p99=%.4f os_max=%.4f\n",
+            name.c_str(), wall, cpu, counts.wakes - start.counts.wakes,
+            counts.ticks - start.counts.ticks, counts.inputs - start.counts.inputs, late.median,
+            late.p99, late.max, keyRead.count, keyRead.median, keyRead.p99, keyRead.max,
             repaints.count() - start.repaints, usage.ru_nvcsw - start.sleeps, matches,
-            bench::peakResidentMegabytes(), os.median, os.p99, os.max, own.median, own.p99,
-            own.max);
-        if (bench::probe::seen() == 0 && !paused) {
-            std::printf("no frame wait was seen: the link did not wrap the game's frame waits\n");
-        }
+            bench::peakResidentMegabytes(), os.median, os.p99, os.max);
         std::fflush(stdout);
         // Straight out, as the game itself ends: the passes under way must not resume.
         std::_Exit(EXIT_SUCCESS);
@@ -236,8 +216,11 @@ using Figures = std::map<std::string, double>;
         start.repaints = repaints.count();
         start.wall = bench::monotonicSeconds();
         start.cpu = bench::processCpuSeconds();
+        start.counts = program.pump().counts();
         witness = std::make_unique<bench::SleepWitness>();
-        bench::probe::setRecording(true);
+        if (timing != nullptr) {
+            timing->setRecording(true);
+        }
         fight.startMatch();  // START
         ++matches;
         if (paused) {
@@ -300,16 +283,16 @@ int main(int argc, char** argv)
         "match under a key storm: %.1f s per case, held keys auto-repeating every %.0f ms, "
         "platform offscreen, timer slack %d us\n\n",
         seconds, kRepeatSeconds * 1000.0, prctl(PR_GET_TIMERSLACK) / 1000);
-    std::printf("%-9s %8s %7s %7s %7s %6s %6s %6s %7s %7s %7s %6s %6s %6s\n", "case", "cpu/wall",
-                "late", "late", "late", "waits", "nested", "keys/s", "key", "key", "paints",
-                "sleeps", "match", "RSS");
-    std::printf("%-9s %8s %7s %7s %7s %6s %6s %6s %7s %7s %7s %6s %6s %6s\n", "", "of 1 core",
-                "p50 ms", "p99 ms", "max ms", "inner", "", "", "p50 ms", "p99 ms", "/s", "/s", "es",
-                "MB");
+    std::printf("%-9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %6s %6s\n", "case", "cpu/wall",
+                "wakes", "ticks", "inputs", "wake", "wake", "wake", "key", "key", "paints", "match",
+                "RSS");
+    std::printf("%-9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %6s %6s\n", "", "of 1 core", "/s",
+                "/s", "/s", "late p50", "p99 ms", "max ms", "p50 ms", "p99 ms", "/s", "es", "MB");
     std::fflush(stdout);
 
+    const std::vector<const char*> cases{"sleeping", "eighth", "paused", "spinning"};
     std::map<std::string, Figures> results;
-    for (const char* name : {"sleeping", "eighth", "paused", "spinning"}) {
+    for (const char* name : cases) {
         Figures f;
         if (!runChild(argv[0], name, seconds, f)) {
             std::fprintf(stderr, "the %s case failed\n", name);
@@ -317,37 +300,27 @@ int main(int argc, char** argv)
         }
         const double wall = f["wall"];
         std::printf(
-            "%-9s %7.2f%% %7.3f %7.3f %7.3f %6.0f %6.0f %6.1f %7.3f %7.3f %7.1f %6.1f %6.0f "
-            "%6.1f\n",
-            name, f["cpu"] / wall * 100.0, f["late_p50"], f["late_p99"], f["late_max"],
-            f["innermost"], f["nested"], f["keys"] / wall, f["key_p50"], f["key_p99"],
-            f["repaints"] / wall, f["sleeps"] / wall, f["matches"], f["rss"]);
+            "%-9s %7.2f%% %7.1f %7.1f %7.1f %7.3f %7.3f %7.3f %7.3f %7.3f %7.1f %6.0f %6.1f\n",
+            name, f["cpu"] / wall * 100.0, f["wakes"] / wall, f["ticks"] / wall, f["inputs"] / wall,
+            f["late_p50"], f["late_p99"], f["late_max"], f["key_p50"], f["key_p99"],
+            f["repaints"] / wall, f["matches"], f["rss"]);
         std::fflush(stdout);
         results[name] = f;
     }
     std::printf("\nplain sleeper alongside (os sleep to 100 ms marks, no event loop):\n");
-    for (const char* name : {"sleeping", "eighth", "paused", "spinning"}) {
+    for (const char* name : cases) {
         Figures& f = results[name];
         std::printf("  during %-9s late p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", name, f["os_p50"],
                     f["os_p99"], f["os_max"]);
     }
-    std::printf(
-        "\ninnermost waits' lateness less the time the game's thread waited for a core "
-        "(the scheduler's run delay during the wait):\n");
-    for (const char* name : {"sleeping", "eighth", "spinning"}) {
-        Figures& f = results[name];
-        std::printf("  %-9s p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", name, f["own_p50"],
-                    f["own_p99"], f["own_max"]);
-    }
     Figures& sleeping = results["sleeping"];
-    Figures& spinning = results["spinning"];
     const auto share = [](Figures& f) { return f["cpu"] / f["wall"]; };
     std::printf(
         "\nCPU spinning / sleeping: %.0fx; at 1/8 / full speed: %.2f; paused / full "
         "speed: %.3f\n",
-        share(spinning) / share(sleeping), share(results["eighth"]) / share(sleeping),
+        share(results["spinning"]) / share(sleeping), share(results["eighth"]) / share(sleeping),
         share(results["paused"]) / share(sleeping));
-    std::printf("nested frame waits last a nested pass: median %.3f s (sleeping)\n",
-                sleeping["nested_p50"]);
+    std::printf("wake lateness p99, sleeping less the plain sleeper's: %.3f ms\n",
+                sleeping["late_p99"] - sleeping["os_p99"]);
     return 0;
 }

@@ -1,9 +1,10 @@
 // How fast the game plays in virtual time: virtual seconds of a match per wall second.
 //
-// In virtual time (VirtualClock, 1 ms a pump) the pump never sleeps: every pump steps the
-// clock, runs the inputs scheduled for it, lets the window system handle its events, repaints
-// included, and delivers the ticks that are due. The fight screen is shown on the offscreen
-// platform, as in the tests, and drawn for real.
+// In virtual time (VirtualClock) the pump never sleeps: each pump moves the clock on to the next
+// millisecond in which something is due, runs the inputs scheduled for it, lets the window
+// system handle its events where an input may have left some, and delivers the ticks that are
+// due. The fight screen is shown on the offscreen platform, as in the tests; nobody watches it,
+// so it is drawn only when asked for a picture.
 //
 // Matches:
 //   opponent wins  START, the hero blocks at 10.0, 10.5 and 11.0 s and loses at about 11.5 s;
@@ -203,16 +204,17 @@ double medianOf(std::vector<double> values)
 void measure(const char* name, const std::function<Run()>& play, int runs)
 {
     std::vector<double> speeds;
-    std::vector<double> microsecondsPerPump;
+    std::vector<double> microsecondsPerMillisecond;
     Run last;
     for (int i = 0; i < runs; ++i) {
         last = play();
         speeds.push_back(last.virtualSeconds / last.wallSeconds);
-        microsecondsPerPump.push_back(last.wallSeconds / (last.virtualSeconds * 1000.0) * 1e6);
+        microsecondsPerMillisecond.push_back(last.wallSeconds / (last.virtualSeconds * 1000.0)
+                                             * 1e6);
     }
     const auto [slowest, fastest] = std::minmax_element(speeds.begin(), speeds.end());
     std::printf("%-14s %7.1f %9.0f %7.0f-%-7.0f %9.2f %9.1f %8ld  %s\n", name, last.virtualSeconds,
-                medianOf(speeds), *slowest, *fastest, medianOf(microsecondsPerPump),
+                medianOf(speeds), *slowest, *fastest, medianOf(microsecondsPerMillisecond),
                 last.cpuSeconds / last.wallSeconds * 100.0, last.repaints, last.outcome.c_str());
     std::fflush(stdout);
 }
@@ -231,11 +233,11 @@ int main(int argc, char** argv)
     }
     bench::useOffscreenPlatform();
     toolkit::WindowSystem windowSystem(argc, argv);
-    std::printf("simulation in virtual time: 1 ms a pump, platform %s, %d runs of each\n\n",
+    std::printf("simulation in virtual time: platform %s, %d runs of each\n\n",
                 qPrintable(QApplication::platformName()), runs);
     std::printf("%-14s %7s %9s %15s %9s %9s %8s  %s\n", "case", "virtual", "virtual/", "range",
                 "wall us", "cpu/wall", "repaints", "outcome (last run)");
-    std::printf("%-14s %7s %9s %15s %9s %9s %8s\n", "", "s", "wall p50", "", "per pump", "%", "");
+    std::printf("%-14s %7s %9s %15s %9s %9s %8s\n", "", "s", "wall p50", "", "per ms", "%", "");
     const std::vector<std::pair<const char*, std::function<Run()>>> cases{
         {"opponent wins", opponentWins},
         {"random keys", randomKeys},

@@ -1,6 +1,17 @@
 #include "toolkit/clock.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+#include <system_error>
 
 namespace toolkit {
 
@@ -36,12 +47,10 @@ void Clock::setSlowdown(int slowdown)
     slowdown_ = slowdown;
 }
 
-// Input that comes while paused opens the next millisecond and holds its ticks back: a step
-// plays that millisecond first, as the first of its own.
 void Clock::stepBy(Nanoseconds length)
 {
     if (paused_) {
-        pausedAt_ = std::max(pausedAt_, now_ - quantum_) + length;
+        pausedAt_ += length;
     }
 }
 
@@ -67,18 +76,102 @@ std::optional<Nanoseconds> Clock::wallTimeAllowing(Nanoseconds gameTime) const
 
 void Clock::moveTo(Nanoseconds gameTime) { now_ = std::max(now_, gameTime); }
 
+namespace {
+constexpr Nanoseconds kNever = Nanoseconds::max();
+}  // namespace
+
+// Ends a blocking wait for events at a moment of the monotonic clock, to the nanosecond: a
+// timer of the kernel's whose descriptor the window system's event loop watches, so that the
+// loop wakes once, when it is due, and not a millisecond early to sleep the rest apart. It stays
+// set across a wait that something else ended, for the next wait is mostly for the same moment.
+class MonotonicClock::Waker {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    Waker()
+        : descriptor_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+          notifier_(descriptor_, QSocketNotifier::Read)
+    {
+        if (descriptor_ < 0) {
+            throw std::system_error(errno, std::generic_category(), "timerfd_create");
+        }
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { takeExpiry(); });
+    }
+    ~Waker() { close(descriptor_); }
+    Waker(const Waker&) = delete;
+    Waker& operator=(const Waker&) = delete;
+
+    // Nothing for never.
+    void wakeAt(std::optional<TimePoint> when)
+    {
+        if (when == setFor_) {
+            return;
+        }
+        itimerspec due{};
+        if (when) {
+            const auto sinceEpoch = when->time_since_epoch();
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+            due.it_value.tv_sec = static_cast<time_t>(seconds.count());
+            due.it_value.tv_nsec = static_cast<long>((sinceEpoch - seconds).count());
+        }
+        timerfd_settime(descriptor_, TFD_TIMER_ABSTIME, &due, nullptr);
+        setFor_ = when;
+    }
+
+private:
+    void takeExpiry()
+    {
+        std::uint64_t expiries = 0;
+        if (read(descriptor_, &expiries, sizeof expiries) > 0) {
+            setFor_.reset();
+        }
+    }
+
+    int descriptor_;
+    QSocketNotifier notifier_;
+    std::optional<TimePoint> setFor_;  // when the timer is set to expire, if it is
+};
+
 MonotonicClock::MonotonicClock()
-    : Clock(std::chrono::milliseconds(1)), start_(std::chrono::steady_clock::now())
+    : Clock(std::chrono::milliseconds(1)),
+      start_(std::chrono::steady_clock::now()),
+      waker_(std::make_unique<Waker>())
 {
 }
+
+MonotonicClock::~MonotonicClock() = default;
 
 Nanoseconds MonotonicClock::wallNow() const
 {
     return std::chrono::duration_cast<Nanoseconds>(std::chrono::steady_clock::now() - start_);
 }
 
+// Sleeps in the window system's event loop, where input wakes the wait, until the wall time.
+bool MonotonicClock::waitForWall(Nanoseconds wallTime)
+{
+    if (wallTime <= wallNow()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return true;
+    }
+    waker_->wakeAt(
+        wallTime == kNever
+            ? std::nullopt
+            : std::optional(
+                start_
+                + std::chrono::duration_cast<std::chrono::steady_clock::duration>(wallTime)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
 VirtualClock::VirtualClock(Nanoseconds quantum) : Clock(quantum) {}
 
-void VirtualClock::passWallTimeUntil(Nanoseconds wallTime) { wall_ = std::max(wall_, wallTime); }
+bool VirtualClock::waitForWall(Nanoseconds wallTime)
+{
+    if (wallTime == kNever) {
+        throw std::logic_error("the game's clock waits for a wall that nothing moves on");
+    }
+    wall_ = std::max(wall_, wallTime);
+    return false;
+}
 
 }  // namespace toolkit

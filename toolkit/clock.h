@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace toolkit {
@@ -39,19 +40,23 @@ public:
     // How many times slower than the wall game time runs: 1 is full speed.
     void setSlowdown(int slowdown);
     [[nodiscard]] int slowdown() const { return slowdown_; }
-    // While paused: lets game time run `length` further than it has come, as fast as the
-    // machine allows, and stops it there again.
+    // While paused: lets game time run `length` further, as fast as the machine allows, and
+    // stops it there again. Input that came while paused opened the next millisecond and holds
+    // its ticks back: the step plays that millisecond as its first.
     void stepBy(Nanoseconds length);
 
     // ---- The event pump's side.
 
     // Time on the wall since the start.
     [[nodiscard]] virtual Nanoseconds wallNow() const = 0;
-    // Whether the clock brings its wall to a time itself when the pump would wait for it (a
-    // virtual wall moves there at once), instead of the pump sleeping until the wall gets there.
-    [[nodiscard]] virtual bool movesItsOwnWall() const = 0;
-    // Brings the wall to `wallTime`, where the clock moves its own wall.
-    virtual void passWallTimeUntil(Nanoseconds /*wallTime*/) {}
+    // Whether the wall is virtual: the game runs as fast as the machine allows, and nobody
+    // watches its windows in real time.
+    [[nodiscard]] virtual bool isVirtual() const = 0;
+    // Waits until the wall comes to `wallTime` (Nanoseconds::max() for never) or the window
+    // system has something to handle, whichever comes first, and handles what came. A real wall
+    // sleeps; a virtual one moves there at once. Returns whether it handled the window system's
+    // events meanwhile.
+    virtual bool waitForWall(Nanoseconds wallTime) = 0;
     // The latest game time the pace allows now.
     [[nodiscard]] Nanoseconds allowed() const;
     // When on the wall the pace allows `gameTime`; nothing while paused short of it, or when
@@ -82,11 +87,16 @@ private:
 class MonotonicClock final : public Clock {
 public:
     MonotonicClock();
+    ~MonotonicClock() override;
     [[nodiscard]] Nanoseconds wallNow() const override;
-    [[nodiscard]] bool movesItsOwnWall() const override { return false; }
+    [[nodiscard]] bool isVirtual() const override { return false; }
+    // Sleeps in the window system's event loop, where input wakes it.
+    bool waitForWall(Nanoseconds wallTime) override;
 
 private:
+    class Waker;
     std::chrono::steady_clock::time_point start_;
+    std::unique_ptr<Waker> waker_;
 };
 
 // The game's clock on a wall that moves only when the pump waits for it, at once: a run of the
@@ -95,8 +105,10 @@ class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(Nanoseconds quantum = std::chrono::milliseconds(1));
     [[nodiscard]] Nanoseconds wallNow() const override { return wall_; }
-    [[nodiscard]] bool movesItsOwnWall() const override { return true; }
-    void passWallTimeUntil(Nanoseconds wallTime) override;
+    [[nodiscard]] bool isVirtual() const override { return true; }
+    // Moves the wall on at once, handling nothing. Waiting for a wall that nothing moves on would
+    // never end: that is an error.
+    bool waitForWall(Nanoseconds wallTime) override;
 
 private:
     Nanoseconds wall_{0};

@@ -6,17 +6,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace toolkit {
-
-using std::chrono::milliseconds;
 
 namespace {
 
@@ -43,27 +37,6 @@ bool isPlayerInput(QEvent::Type type)
 
 }  // namespace
 
-// A single-shot precise window-system timer that ends a blocking wait for events.
-class EventPump::Waker {
-public:
-    Waker()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setSingleShot(true);
-    }
-    // Wakes within the last millisecond before `length` has passed, never later.
-    void wakeWithin(Nanoseconds length)
-    {
-        constexpr milliseconds kOneDay = std::chrono::hours(24);
-        timer_.start(
-            std::clamp(std::chrono::floor<milliseconds>(length), milliseconds(0), kOneDay));
-    }
-    void cancel() { timer_.stop(); }
-
-private:
-    QTimer timer_;
-};
-
 // Sees every event the application delivers before its receiver does, so that player input
 // opens the millisecond it is handled in before anything handles it.
 class EventPump::InputWatcher final : public QObject {
@@ -76,10 +49,10 @@ public:
     InputWatcher(const InputWatcher&) = delete;
     InputWatcher& operator=(const InputWatcher&) = delete;
 
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (isPlayerInput(event->type())) {
-            pump_.playerInputArrives();
+            pump_.playerInputArrives(watched->isWindowType());
         }
         return false;
     }
@@ -102,22 +75,48 @@ Nanoseconds EventPump::timeOf(TimeBase base) const
     return base == TimeBase::Game ? now() : clock_.wallNow();
 }
 
-void EventPump::enlist(Timer* timer) { timers_.push_back(timer); }
+std::vector<Timer*>& EventPump::timersKeeping(TimeBase base)
+{
+    return base == TimeBase::Game ? gameTimers_ : wallTimers_;
+}
 
-void EventPump::discharge(Timer* timer) { std::erase(timers_, timer); }
+const std::vector<Timer*>& EventPump::timersKeeping(TimeBase base) const
+{
+    return base == TimeBase::Game ? gameTimers_ : wallTimers_;
+}
+
+void EventPump::enlist(Timer* timer)
+{
+    timersKeeping(timer->timeBase_).push_back(timer);
+    timersChanged();
+}
+
+void EventPump::discharge(Timer* timer)
+{
+    std::erase(timersKeeping(timer->timeBase_), timer);
+    timersChanged();
+}
+
+void EventPump::timersChanged() { earliestGameDue_.reset(); }
 
 void EventPump::pump(Nanoseconds wakeBy)
 {
     deepest_ = std::max(deepest_, ++depth_);
-    const int playerInputsBefore = playerInputs_;
-    openMillisecond(nextMillisecond(wakeBy));
+    const bool handledEvents = openMillisecond(nextMillisecond(wakeBy), wakeBy);
     const bool ranInputs = runScriptedInputs();
-    handleWindowSystemEvents();
-    waitForTheClockToAllow(now());
-    const bool ticked = mayDeliverTicks() && deliverDueTicks();
-    idle_ = !ranInputs && playerInputs_ == playerInputsBefore && !ticked;
-    idleWakeBy_ = wakeBy;
-    idleDepth_ = depth_;
+    // In virtual time nobody watches the windows: their events matter only where input may
+    // have left some to handle. On a real wall they are handled every millisecond played.
+    if (!handledEvents && (ranInputs || !clock_.isVirtual())) {
+        handleWindowSystemEvents();
+    }
+    if (somethingHappensAt(now(), wakeBy)) {
+        waitForTheClockToAllow(now());
+    }
+    if (mayDeliverTicks()) {
+        deliverDueTicks();
+    }
+    lastWakeBy_ = wakeBy;
+    lastDepth_ = depth_;
     --depth_;
 }
 
@@ -135,13 +134,14 @@ void EventPump::runForever()
     }
 }
 
-// The next millisecond; but a pump that goes on with a wait in which the last pump found
-// nothing to do passes over the milliseconds in which nothing can happen.
+// The first pump of a wait plays the very next millisecond, so that what the waiting handler
+// does after each pump (a walk-keeping frame wait arms the opponent's walk) happens then. The
+// pumps after it in the same wait pass over the milliseconds in which nothing can happen.
 Nanoseconds EventPump::nextMillisecond(Nanoseconds wakeBy) const
 {
     const Nanoseconds quantum = clock_.quantum();
     const Nanoseconds next = now() + quantum;
-    if (!idle_ || wakeBy != idleWakeBy_ || depth_ != idleDepth_) {
+    if (wakeBy != lastWakeBy_ || depth_ != lastDepth_) {
         return next;
     }
     const Nanoseconds due = std::min({wakeBy, earliestDeliverableTick(), nextScriptedInput()});
@@ -151,26 +151,45 @@ Nanoseconds EventPump::nextMillisecond(Nanoseconds wakeBy) const
     return now() + (due - now() + quantum - Nanoseconds(1)) / quantum * quantum;
 }
 
-void EventPump::openMillisecond(Nanoseconds next)
+// Whether anything is due by `time`: a tick, a scripted input, or the end of the pump's wait.
+// Only such a millisecond waits for the wall; one in which nothing can happen opens at once, so
+// that the wall wakes the game only when something is due.
+bool EventPump::somethingHappensAt(Nanoseconds time, Nanoseconds wakeBy) const
+{
+    return time >= wakeBy || earliestDeliverableTick() <= time || nextScriptedInput() <= time;
+}
+
+// Returns whether the window system's events were handled on the way, as a wait for the wall
+// handles them.
+bool EventPump::openMillisecond(Nanoseconds next, Nanoseconds wakeBy)
 {
     opening_ = next;
+    bool handledEvents = false;
     if (deliverDueWallTicks()) {
         handleWindowSystemEvents();
+        handledEvents = true;
     }
-    while (opening_ && clock_.allowed() < next) {
-        waitForTheWallOnce(next);
+    // A paused clock opens nothing by itself: only input or a step moves it.
+    if (clock_.isPaused() || somethingHappensAt(next, wakeBy)) {
+        while (opening_ && clock_.allowed() < next) {
+            handledEvents = waitForTheWallOnce(next) || handledEvents;
+        }
     }
     if (opening_) {
         clock_.moveTo(next);
         opening_.reset();
     }
+    return handledEvents;
 }
 
 // Input opens the millisecond the wall has come to, though never the one the clock is at (its
 // ticks have been delivered) nor one after the millisecond the pump was waiting for.
-void EventPump::playerInputArrives()
+// An input reaches a window first, then the widget the window hands it to: counted once.
+void EventPump::playerInputArrives(bool atItsWindow)
 {
-    ++playerInputs_;
+    if (atItsWindow) {
+        ++counts_.inputs;
+    }
     if (!opening_) {
         return;
     }
@@ -187,55 +206,23 @@ void EventPump::waitForTheClockToAllow(Nanoseconds gameTime)
     }
 }
 
-// Waits until the pace allows `gameTime` or a wall timer falls due, whichever comes first, then
-// delivers the wall's due ticks. Sleeping on a real wall, the window system's events are handled
-// meanwhile.
-void EventPump::waitForTheWallOnce(Nanoseconds gameTime)
+// Waits until the pace allows `gameTime` or a wall timer falls due, whichever comes first (on a
+// real wall, handling the window system's events meanwhile), then delivers the wall's due ticks.
+bool EventPump::waitForTheWallOnce(Nanoseconds gameTime)
 {
-    const Nanoseconds wakeAt =
-        std::min(clock_.wallTimeAllowing(gameTime).value_or(kNever), earliestDue(TimeBase::Wall));
-    if (clock_.movesItsOwnWall()) {
-        if (wakeAt == kNever) {
-            throw std::logic_error("the game's clock waits for a wall that nothing moves on");
-        }
-        clock_.passWallTimeUntil(wakeAt);
-    } else {
-        sleepUntil(wakeAt);
-    }
+    bool handledEvents = clock_.waitForWall(
+        std::min(clock_.wallTimeAllowing(gameTime).value_or(kNever), earliestDue(TimeBase::Wall)));
+    ++counts_.wakes;
     if (deliverDueWallTicks()) {
         handleWindowSystemEvents();
+        handledEvents = true;
     }
-}
-
-void EventPump::sleepUntil(Nanoseconds wallTime)
-{
-    const auto depth = static_cast<std::size_t>(depth_);
-    while (wakers_.size() < depth) {
-        wakers_.push_back(std::make_unique<Waker>());
-    }
-    Waker& waker = *wakers_[depth - 1];
-    // The window system's timers count whole milliseconds. Sleep in its event loop, where input
-    // wakes the pump, until within a millisecond of the wake time; the wait after that sleeps the
-    // last fraction on the wall alone, then takes whatever events came meanwhile.
-    const Nanoseconds remaining = wallTime == kNever ? kNever : wallTime - clock_.wallNow();
-    if (remaining >= milliseconds(1)) {
-        if (remaining != kNever) {
-            waker.wakeWithin(remaining);
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        waker.cancel();
-    } else {
-        if (remaining > Nanoseconds(0)) {
-            std::this_thread::sleep_for(remaining);
-        }
-        handleWindowSystemEvents();
-    }
+    return handledEvents;
 }
 
 void EventPump::at(Nanoseconds when, std::function<void()> input)
 {
     scripted_.emplace(when, std::move(input));
-    idle_ = false;
 }
 
 Nanoseconds EventPump::nextScriptedInput() const
@@ -263,13 +250,21 @@ void EventPump::handleWindowSystemEvents()
     QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
 }
 
+// The game's earliest due tick is asked for several times a pump: it is kept until a timer
+// changes.
 Nanoseconds EventPump::earliestDue(TimeBase base) const
 {
+    if (base == TimeBase::Game && earliestGameDue_) {
+        return *earliestGameDue_;
+    }
     Nanoseconds earliest = kNever;
-    for (const Timer* timer : timers_) {
-        if (timer->enabled_ && timer->timeBase_ == base) {
+    for (const Timer* timer : timersKeeping(base)) {
+        if (timer->enabled_) {
             earliest = std::min(earliest, timer->due_);
         }
+    }
+    if (base == TimeBase::Game) {
+        earliestGameDue_ = earliest;
     }
     return earliest;
 }
@@ -280,34 +275,43 @@ Nanoseconds EventPump::earliestDeliverableTick() const
     return mayDeliverTicks() ? earliestDue(TimeBase::Game) : kNever;
 }
 
-bool EventPump::deliverDueTicks()
+void EventPump::deliverDueTicks()
 {
     const Nanoseconds time = now();
-    struct Due {
-        Timer* timer;
-        Nanoseconds due;
-    };
-    std::vector<Due> due;
-    for (Timer* timer : timers_) {
-        if (timer->enabled_ && timer->timeBase_ == TimeBase::Game && timer->due_ <= time) {
+    if (earliestDue(TimeBase::Game) > time) {
+        return;
+    }
+    // Each depth keeps a list of its own from pump to pump: a handler's pumps fill deeper ones.
+    while (dueTicks_.size() < static_cast<std::size_t>(depth_)) {
+        dueTicks_.emplace_back();
+    }
+    std::vector<DueTick>& due = dueTicks_[static_cast<std::size_t>(depth_) - 1];
+    due.clear();
+    for (Timer* timer : gameTimers_) {
+        if (timer->enabled_ && timer->due_ <= time) {
             due.push_back({timer, timer->due_});
         }
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const Due& a, const Due& b) { return a.due < b.due; });
-    for (const Due& tick : due) {
+    // Earliest due first, ties in creation order: an insertion sort, as the list is short and
+    // mostly in order already.
+    for (std::size_t next = 1; next < due.size(); ++next) {
+        for (std::size_t at = next; at > 0 && due[at - 1].due > due[at].due; --at) {
+            std::swap(due[at - 1], due[at]);
+        }
+    }
+    for (const DueTick& tick : due) {
         // A handler run before this one may have disarmed, re-armed or ticked this timer in
         // a pump of its own, or destroyed it with its screen: then this tick is gone.
         const bool stillPending =
-            std::find(timers_.begin(), timers_.end(), tick.timer) != timers_.end()
+            std::find(gameTimers_.begin(), gameTimers_.end(), tick.timer) != gameTimers_.end()
             && tick.timer->enabled_ && tick.timer->due_ == tick.due;
         if (stillPending) {
             tick.timer->due_ = now() + tick.timer->interval_;
+            timersChanged();
+            ++counts_.ticks;
             tick.timer->onTick_();
         }
     }
-    timersChanged();
-    return !due.empty();
 }
 
 // The wall's timers read devices: their handlers never pump.
@@ -318,23 +322,21 @@ bool EventPump::deliverDueWallTicks()
         return false;
     }
     std::vector<Timer*> due;
-    for (Timer* timer : timers_) {
-        if (timer->enabled_ && timer->timeBase_ == TimeBase::Wall && timer->due_ <= wall) {
+    for (Timer* timer : wallTimers_) {
+        if (timer->enabled_ && timer->due_ <= wall) {
             due.push_back(timer);
         }
     }
     std::stable_sort(due.begin(), due.end(),
                      [](const Timer* a, const Timer* b) { return a->due_ < b->due_; });
     for (Timer* timer : due) {
-        if (std::find(timers_.begin(), timers_.end(), timer) != timers_.end() && timer->enabled_
-            && timer->due_ <= wall) {
+        if (std::find(wallTimers_.begin(), wallTimers_.end(), timer) != wallTimers_.end()
+            && timer->enabled_ && timer->due_ <= wall) {
             timer->due_ = wall + timer->interval_;
             timer->onTick_();
         }
     }
     return true;
 }
-
-void EventPump::timersChanged() { idle_ = false; }
 
 }  // namespace toolkit

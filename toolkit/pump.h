@@ -3,6 +3,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/timer.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,12 +14,13 @@ namespace toolkit {
 
 // The event pump: the one place where the game's clock moves, and where everything that is not
 // a handler's own work happens. Each pump
-//   1. moves the game's clock on to its next millisecond: the very next one, or, after a pump
-//      that found nothing to do in the same wait, the first at which something is due (a tick,
-//      a scripted input, the end of the wait). It waits for the clock's pace to allow that time,
-//      sleeping in the window system's event loop on a real wall and moving a virtual wall on at
-//      once, and meanwhile delivers the ticks of the timers that keep wall time. Input from the
-//      player that comes while it waits opens the millisecond it comes in at once;
+//   1. moves the game's clock on to its next millisecond: the very next one for the first pump
+//      of a wait, the first at which something is due (a tick, a scripted input, the end of the
+//      wait) for the pumps after it. Where something is due it waits for the clock's pace to
+//      allow that time, sleeping in the window system's event loop on a real wall and moving a
+//      virtual wall on at once, and meanwhile delivers the ticks of the timers that keep wall
+//      time. Input from the player that comes while it waits opens the millisecond it comes in
+//      at once;
 //   2. runs the inputs scripted for that millisecond, then the window system's pending events:
 //      input, clicks, repaints;
 //   3. while the pace does not yet allow that millisecond (the clock is paused, or input opened
@@ -47,6 +49,8 @@ public:
 
     // Game time.
     [[nodiscard]] Nanoseconds now() const { return clock_.now(); }
+    // Whether the game runs in virtual time, as fast as the machine allows, watched by nobody.
+    [[nodiscard]] bool isVirtual() const { return clock_.isVirtual(); }
     // The time a timer of that base keeps.
     [[nodiscard]] Nanoseconds timeOf(TimeBase base) const;
 
@@ -62,6 +66,16 @@ public:
     // events: how a recorded or scripted game delivers its key presses and clicks.
     void at(Nanoseconds when, std::function<void()> input);
 
+    // What the pump has done since it was made: how often it waited for the wall (on a real
+    // wall, how often its thread slept and woke), how many ticks it delivered, how many input
+    // events the player made.
+    struct Counts {
+        long wakes = 0;
+        long ticks = 0;
+        long inputs = 0;
+    };
+    [[nodiscard]] const Counts& counts() const { return counts_; }
+
     // How many pumps are running inside one another now, and the most ever seen.
     [[nodiscard]] int depth() const { return depth_; }
     [[nodiscard]] int deepest() const { return deepest_; }
@@ -69,42 +83,49 @@ public:
 
 private:
     friend class Timer;
-    class Waker;
     class InputWatcher;
 
+    struct DueTick {
+        Timer* timer;
+        Nanoseconds due;
+    };
+
+    [[nodiscard]] std::vector<Timer*>& timersKeeping(TimeBase base);
+    [[nodiscard]] const std::vector<Timer*>& timersKeeping(TimeBase base) const;
     void enlist(Timer* timer);
     void discharge(Timer* timer);
     void timersChanged();
     [[nodiscard]] Nanoseconds nextMillisecond(Nanoseconds wakeBy) const;
-    void openMillisecond(Nanoseconds next);
-    void playerInputArrives();
+    [[nodiscard]] bool somethingHappensAt(Nanoseconds time, Nanoseconds wakeBy) const;
+    bool openMillisecond(Nanoseconds next, Nanoseconds wakeBy);
+    void playerInputArrives(bool atItsWindow);
     void waitForTheClockToAllow(Nanoseconds gameTime);
-    void waitForTheWallOnce(Nanoseconds gameTime);
-    void sleepUntil(Nanoseconds wallTime);
+    bool waitForTheWallOnce(Nanoseconds gameTime);
     bool runScriptedInputs();
     [[nodiscard]] Nanoseconds nextScriptedInput() const;
     static void handleWindowSystemEvents();
     [[nodiscard]] bool mayDeliverTicks() const { return depth_ < nestingLimit_; }
-    bool deliverDueTicks();
+    void deliverDueTicks();
     bool deliverDueWallTicks();
     [[nodiscard]] Nanoseconds earliestDue(TimeBase base) const;
     [[nodiscard]] Nanoseconds earliestDeliverableTick() const;
 
     Clock& clock_;
     int nestingLimit_;
-    std::vector<Timer*> timers_;                                  // in creation order
+    std::vector<Timer*> gameTimers_;  // each kind in creation order
+    std::vector<Timer*> wallTimers_;
+    mutable std::optional<Nanoseconds> earliestGameDue_;  // until a timer changes
+    std::deque<std::vector<DueTick>> dueTicks_;           // the ticks being delivered, by depth
     std::multimap<Nanoseconds, std::function<void()>> scripted_;  // by time, then scheduling order
-    std::vector<std::unique_ptr<Waker>> wakers_;                  // one per nesting depth
     std::unique_ptr<InputWatcher> inputWatcher_;
     // The millisecond the innermost pump waits for the clock's pace to allow, which input opens
     // early; nothing once it is open.
     std::optional<Nanoseconds> opening_;
-    int playerInputs_ = 0;  // how many input events the player has made
-    // The last pump found nothing to do, at this depth and with this wake time, and no timer
-    // has changed since: the pumps until something falls due would find nothing either.
-    bool idle_ = false;
-    Nanoseconds idleWakeBy_{0};
-    int idleDepth_ = 0;
+    // The wait of the last pump to end, by its wake time and depth: the next pump with the same
+    // goes on with it.
+    Nanoseconds lastWakeBy_{-1};
+    int lastDepth_ = 0;
+    Counts counts_;
     int depth_ = 0;
     int deepest_ = 0;
 };

@@ -130,11 +130,14 @@ void Menu::addItem(const std::string& caption, std::function<void()> onChoose, S
 
 // ---- Screen
 
+// In virtual time nobody watches: the windows keep their controls as they are but are drawn
+// only when asked for a picture of them.
 Screen::Screen(Program& program, const WindowStyle& style)
     : Container(std::make_unique<detail::Native>()),
       program_(program),
       window_(std::make_unique<Window>(*this, style))
 {
+    window_->setUpdatesEnabled(!program.pump().isVirtual());
 }
 
 Screen::~Screen() = default;

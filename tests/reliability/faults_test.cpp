@@ -48,14 +48,15 @@ public:
     {
     }
     [[nodiscard]] Nanoseconds wallNow() const override { return wall_; }
-    [[nodiscard]] bool movesItsOwnWall() const override { return true; }
-    void passWallTimeUntil(Nanoseconds wallTime) override
+    [[nodiscard]] bool isVirtual() const override { return true; }
+    bool waitForWall(Nanoseconds wallTime) override
     {
         wall_ = std::max(wall_, wallTime);
         if (!jumped_ && wall_ >= jumpAt_) {
             wall_ += jump_;
             jumped_ = true;
         }
+        return false;
     }
     [[nodiscard]] bool jumped() const { return jumped_; }
 

@@ -134,7 +134,7 @@ TEST(GameClock, changesOfPaceLoseNoTime)
     for (int i = 1; i <= 900; ++i) {
         const Nanoseconds stretch = 7ms + Nanoseconds(i % 13);
         wall += stretch;
-        clock.passWallTimeUntil(wall);
+        clock.waitForWall(wall);
         if (!clock.isPaused()) {
             expectedSixteenths += stretch.count() * (16 / clock.slowdown());
         }

@@ -91,7 +91,20 @@ struct Grab::Image {
     QImage image;
 };
 
-Grab::Grab(Screen& screen) : image_(new Image{screen.window().centralWidget()->grab().toImage()}) {}
+namespace {
+// A window in virtual time is drawn only when asked for a picture: drawing is let on for that.
+QImage pictureOf(Screen& screen)
+{
+    Screen::Window& window = screen.window();
+    const bool drawn = window.updatesEnabled();
+    window.setUpdatesEnabled(true);
+    QImage picture = window.centralWidget()->grab().toImage();
+    window.setUpdatesEnabled(drawn);
+    return picture;
+}
+}  // namespace
+
+Grab::Grab(Screen& screen) : image_(new Image{pictureOf(screen)}) {}
 
 Grab::~Grab() { delete image_; }
 
