@@ -10,9 +10,9 @@ namespace pictures {
 namespace story {
 inline constexpr const char* kTitleArtwork = "story/title.jpg";
 inline constexpr const char* kLineUp = "story/lineup.jpg";
-inline constexpr const char* kHeroFigure = "story/tamo_figure.gif";
+inline constexpr const char* kHeroFigure = "story/hero_figure.gif";
 inline constexpr const char* kSpeakerPortrait = "story/speaker.bmp";
-inline constexpr const char* kVillainPortrait = "story/korvax_portrait.gif";
+inline constexpr const char* kVillainPortrait = "story/villain_portrait.gif";
 inline constexpr const char* kClosingArtwork = "story/closing.gif";
 }  // namespace story
 
@@ -20,20 +20,20 @@ namespace fight {
 // The hero standing in the top-left corner of a large black canvas, which covers whatever lies
 // under it in the arena.
 inline constexpr const char* kHeroIdle = "fight/hero_idle.bmp";
-inline constexpr const char* kHeroStanding = "fight/hero_stand.bmp";
+inline constexpr const char* kHeroStanding = "fight/hero_standing.bmp";
 inline constexpr const char* kHeroJump = "fight/hero_jump.bmp";
 inline constexpr const char* kHeroDuck = "fight/hero_duck.bmp";
 inline constexpr const char* kHeroPunch = "fight/hero_punch.bmp";
 inline constexpr const char* kHeroBlock = "fight/hero_block.bmp";
 inline constexpr const char* kHeroKick = "fight/hero_kick.bmp";
 inline constexpr const char* kHeroHurt = "fight/hero_hurt.bmp";
-inline constexpr const char* kOpponentIdle = "fight/korvax_idle.bmp";
-inline constexpr const char* kOpponentStep = "fight/korvax_step.bmp";
-inline constexpr const char* kOpponentKick = "fight/korvax_kick.bmp";
-inline constexpr const char* kOpponentPunch = "fight/korvax_punch.bmp";
-inline constexpr const char* kOpponentHurt = "fight/korvax_hurt.bmp";
-inline constexpr const char* kOpponentPip = "fight/pip_red.bmp";
-inline constexpr const char* kHeroPip = "fight/pip_blue.bmp";
+inline constexpr const char* kOpponentIdle = "fight/opponent_idle.bmp";
+inline constexpr const char* kOpponentStep = "fight/opponent_step.bmp";
+inline constexpr const char* kOpponentKick = "fight/opponent_kick.bmp";
+inline constexpr const char* kOpponentPunch = "fight/opponent_punch.bmp";
+inline constexpr const char* kOpponentHurt = "fight/opponent_hurt.bmp";
+inline constexpr const char* kOpponentPip = "fight/opponent_pip.bmp";
+inline constexpr const char* kHeroPip = "fight/hero_pip.bmp";
 inline constexpr const char* kFireball = "fight/fireball.bmp";
 }  // namespace fight
 

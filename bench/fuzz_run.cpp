@@ -8,71 +8,25 @@
 //                 [--machine-speed]
 //   default: --seconds 60 --first-seed 1 --events-per-seed 20000
 
+#include "fuzz_run_options.h"
 #include "fuzzer.h"
 
 #include "toolkit/window_system.h"
 
-#include <QString>
-#include <QtGlobal>
-
 #include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
+#include <limits>
 #include <vector>
-
-namespace {
-
-struct Options {
-    double seconds = 60;
-    long events = 0;  // 0: run for `seconds` instead
-    std::uint32_t firstSeed = 1;
-    long eventsPerSeed = 20000;
-    bool machineSpeed = false;
-};
-
-[[noreturn]] void usage()
-{
-    std::fprintf(stderr,
-                 "usage: fuzz_run [--seconds S | --events N] [--first-seed K] "
-                 "[--events-per-seed E] [--machine-speed]\n");
-    std::exit(2);
-}
-
-Options parse(int argc, char** argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const auto value = [&] {
-            if (i + 1 >= argc) {
-                usage();
-            }
-            return std::string(argv[++i]);
-        };
-        if (std::strcmp(argv[i], "--seconds") == 0) {
-            options.seconds = std::stod(value());
-        } else if (std::strcmp(argv[i], "--events") == 0) {
-            options.events = std::stol(value());
-        } else if (std::strcmp(argv[i], "--first-seed") == 0) {
-            options.firstSeed = static_cast<std::uint32_t>(std::stoul(value()));
-        } else if (std::strcmp(argv[i], "--machine-speed") == 0) {
-            options.machineSpeed = true;
-        } else if (std::strcmp(argv[i], "--events-per-seed") == 0) {
-            options.eventsPerSeed = std::max(1L, std::stol(value()));
-        } else {
-            usage();
-        }
-    }
-    return options;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
-    const Options options = parse(argc, argv);
+    const reliability::FuzzRunOptions options = reliability::readFuzzRunCommandLine(argc, argv);
+    if (options.exitStatus) {
+        return *options.exitStatus;
+    }
     toolkit::WindowSystem::useQuietOffscreenPlatform();
     int qtArgc = 1;
     toolkit::WindowSystem windowSystem(qtArgc, argv);
@@ -90,7 +44,8 @@ int main(int argc, char** argv)
     double nextReport = 10;
     constexpr long kChunk = 500;
 
-    for (std::uint32_t seed = options.firstSeed; !enough(totals.events); ++seed) {
+    constexpr std::uint64_t kLastSeed = std::numeric_limits<std::uint64_t>::max();
+    for (std::uint64_t seed = options.firstSeed; !enough(totals.events); ++seed) {
         reliability::FuzzPlayer player({.seed = seed, .machineSpeed = options.machineSpeed});
         while (!player.over() && player.outcome().events < options.eventsPerSeed
                && !enough(totals.events + player.outcome().events)) {
@@ -101,7 +56,7 @@ int main(int argc, char** argv)
             player.play(player.outcome().events + chunk);
             if (wallSeconds() >= nextReport) {
                 const long sofar = totals.events + player.outcome().events;
-                std::printf("%8.0f s  %10ld events  %8.0f events/s  seed %u  deepest %d\n",
+                std::printf("%8.0f s  %10ld events  %8.0f events/s  seed %" PRIu64 "  deepest %d\n",
                             wallSeconds(), sofar, static_cast<double>(sofar) / wallSeconds(), seed,
                             std::max(totals.deepest, player.outcome().deepest));
                 std::fflush(stdout);
@@ -111,9 +66,13 @@ int main(int argc, char** argv)
         totals.add(player);
         const reliability::FuzzOutcome& run = player.outcome();
         if (!run.failure.empty()) {
-            std::printf("FAILED: seed %u, after %ld events of it: %s\nThe last events:\n%s", seed,
-                        run.events, run.failure.c_str(), player.recentEvents().c_str());
+            std::printf("FAILED: seed %" PRIu64
+                        ", after %ld events of it: %s\nThe last events:\n%s",
+                        seed, run.events, run.failure.c_str(), player.recentEvents().c_str());
             return EXIT_FAILURE;
+        }
+        if (seed == kLastSeed) {
+            break;  // the seeds have run out: never start again from 0
         }
     }
 
@@ -122,8 +81,8 @@ int main(int argc, char** argv)
     std::sort(gameMinutes.begin(), gameMinutes.end());
     std::printf("events           %ld%s\n", totals.events,
                 options.machineSpeed ? " at machine speed" : "");
-    std::printf("games            %ld (seeds from %u), at most %ld events each\n", totals.games,
-                options.firstSeed, options.eventsPerSeed);
+    std::printf("games            %ld (seeds from %" PRIu64 "), at most %ld events each\n",
+                totals.games, options.firstSeed, options.eventsPerSeed);
     std::printf("game lengths     %.1f min median, %.1f to %.1f min, virtual time\n",
                 gameMinutes.at(gameMinutes.size() / 2), gameMinutes.front(), gameMinutes.back());
     std::printf("virtual play     %.1f h\n", totals.playedMinutes() / 60);

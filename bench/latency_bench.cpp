@@ -26,6 +26,7 @@
 #include "bench/bench_common.h"
 #include "bench/key_feed.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/qt/native.h"
@@ -124,22 +125,15 @@ private:
 struct Action {
     const char* name;
     int qtKey;
-    toolkit::Timer fight::FightScreen::*timer;
-    fight::BusyFlag fight::FightScreen::*busy;
     fight::FrameSequence fight::HeroFrames::*frames;
 };
 
 const std::array<Action, 5> kActions{{
-    {"block", Qt::Key_B, &fight::FightScreen::heroBlockTimer, &fight::FightScreen::heroBlockBusy,
-     &fight::HeroFrames::block},
-    {"kick", Qt::Key_V, &fight::FightScreen::heroKickTimer, &fight::FightScreen::heroKickBusy,
-     &fight::HeroFrames::kick},
-    {"punch", Qt::Key_Space, &fight::FightScreen::heroPunchTimer,
-     &fight::FightScreen::heroPunchBusy, &fight::HeroFrames::punch},
-    {"jump", Qt::Key_Up, &fight::FightScreen::heroJumpTimer, &fight::FightScreen::heroJumpBusy,
-     &fight::HeroFrames::jump},
-    {"duck", Qt::Key_Down, &fight::FightScreen::heroDuckTimer, &fight::FightScreen::heroDuckBusy,
-     &fight::HeroFrames::duck},
+    {"block", Qt::Key_B, &fight::HeroFrames::block},
+    {"kick", Qt::Key_V, &fight::HeroFrames::kick},
+    {"punch", Qt::Key_Space, &fight::HeroFrames::punch},
+    {"jump", Qt::Key_Up, &fight::HeroFrames::jump},
+    {"duck", Qt::Key_Down, &fight::HeroFrames::duck},
 }};
 
 // One press being followed from its arrival to its repaint.
@@ -244,13 +238,14 @@ int main(int argc, char** argv)
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+    fight::testing::FightView fight{
+        dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
     for (int i = 0; i < 10; ++i) {
         QApplication::processEvents();
     }
     toolkit::ImageBox& hero = fight.hero;
 
-    bench::KeyFeed feed(fight.window().windowHandle());
+    bench::KeyFeed feed(fight.screen.window().windowHandle());
     Presser presser(feed);
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> phase(0.0, 0.1);
@@ -318,7 +313,8 @@ int main(int argc, char** argv)
         }
         // A match that has ended, or one whose hero has been pushed out of the arena, where
         // nobody can see him, is begun again as a player would.
-        if (!fight.matchTimer.isEnabled() || hero.native().widget->visibleRegion().isEmpty()) {
+        if (!fight.matchRunningFlag.isEnabled()
+            || hero.native().widget->visibleRegion().isEmpty()) {
             fight.restartMatch();  // Restart
             fight.startMatch();    // START
             ++restarts;

@@ -29,6 +29,7 @@
 #include "bench/bench_common.h"
 #include "bench/key_feed.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/qt/native.h"
@@ -149,12 +150,13 @@ using Figures = std::map<std::string, double>;
     const bool paused = name == "paused";
     toolkit::Program program(*clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+    fight::testing::FightView fight{
+        dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
     for (int i = 0; i < 10; ++i) {
         QApplication::processEvents();
     }
 
-    toolkit::Screen::Window& window = fight.window();
+    toolkit::Screen::Window& window = fight.screen.window();
     bench::KeyFeed feed(window.windowHandle());
     std::vector<double> keyReadMs;
     keyReadMs.reserve(1 << 16);
@@ -167,7 +169,7 @@ using Figures = std::map<std::string, double>;
     long matches = 0;
     QTimer restarter;
     QObject::connect(&restarter, &QTimer::timeout, [&] {
-        if (!fight.matchTimer.isEnabled()) {
+        if (!fight.matchRunningFlag.isEnabled()) {
             fight.restartMatch();  // Restart
             fight.startMatch();    // START
             ++matches;

@@ -23,6 +23,7 @@
 #include "app/flow.h"
 #include "bench/bench_common.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/pump.h"
@@ -55,25 +56,27 @@ struct Run {
 };
 
 // A key press and release through the window system's input path, as the tests press keys.
-void press(fight::FightScreen& fight, int qtKey)
+void press(const fight::testing::FightView& fight, int qtKey)
 {
-    QWindow* window = fight.window().windowHandle();
+    QWindow* window = fight.screen.window().windowHandle();
     qt_handleKeyEvent(window, QEvent::KeyPress, qtKey, Qt::NoModifier);
     qt_handleKeyEvent(window, QEvent::KeyRelease, qtKey, Qt::NoModifier);
 }
 
 // The fight screen in a fresh program in virtual time; `script` schedules the inputs and
 // returns the time to run to.
-Run playFight(const std::function<double(toolkit::Program&, fight::FightScreen&)>& script,
-              const std::function<std::string(fight::FightScreen&)>& outcome)
+Run playFight(
+    const std::function<double(toolkit::Program&, const fight::testing::FightView&)>& script,
+    const std::function<std::string(const fight::testing::FightView&)>& outcome)
 {
     toolkit::VirtualClock clock;
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
-    fight.window().activateWindow();
+    fight::testing::FightView fight{
+        dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
+    fight.screen.window().activateWindow();
     QApplication::processEvents();
-    bench::RepaintCounter repaints(&fight.window());
+    bench::RepaintCounter repaints(&fight.screen.window());
     const double until = script(program, fight);
 
     Run run;
@@ -92,14 +95,14 @@ Run playFight(const std::function<double(toolkit::Program&, fight::FightScreen&)
 Run opponentWins()
 {
     return playFight(
-        [](toolkit::Program& program, fight::FightScreen& fight) {
+        [](toolkit::Program& program, const fight::testing::FightView& fight) {
             fight.startMatch();  // START
             for (const double at : {10.0, 10.5, 11.0}) {
                 program.pump().at(bench::fromSeconds(at), [&fight] { press(fight, Qt::Key_B); });
             }
             return 12.0;
         },
-        [](fight::FightScreen& fight) {
+        [](const fight::testing::FightView& fight) {
             return "hits on the hero " + std::to_string(fight.hitsOnHero) + ", on the opponent "
                    + std::to_string(fight.hitsOnOpponent)
                    + (fight.opponentWinsBanner.isVisible() ? ", the opponent wins" : ", no winner");
@@ -110,7 +113,7 @@ Run opponentWins()
 // to the screen: the pump has only a few inputs scheduled at any time.
 class RandomPlayer {
 public:
-    RandomPlayer(toolkit::Program& program, fight::FightScreen& fight, double until)
+    RandomPlayer(toolkit::Program& program, const fight::testing::FightView& fight, double until)
         : program_(program), fight_(fight), until_(bench::fromSeconds(until))
     {
         fight_.startMatch();  // START
@@ -133,7 +136,7 @@ private:
     }
     void restartAnEndedMatch()
     {
-        if (!fight_.matchTimer.isEnabled()) {
+        if (!fight_.matchRunningFlag.isEnabled()) {
             fight_.restartMatch();  // Restart
             fight_.startMatch();    // START
             ++matches_;
@@ -145,7 +148,7 @@ private:
     }
 
     toolkit::Program& program_;
-    fight::FightScreen& fight_;
+    fight::testing::FightView fight_;
     toolkit::Nanoseconds until_;
     int matches_ = 0;
     std::mt19937 random_{20240611};
@@ -159,11 +162,11 @@ Run randomKeys()
 {
     std::unique_ptr<RandomPlayer> player;
     return playFight(
-        [&player](toolkit::Program& program, fight::FightScreen& fight) {
+        [&player](toolkit::Program& program, const fight::testing::FightView& fight) {
             player = std::make_unique<RandomPlayer>(program, fight, kRandomMatchSeconds);
             return kRandomMatchSeconds;
         },
-        [&player](fight::FightScreen& /*fight*/) {
+        [&player](const fight::testing::FightView& /*fight*/) {
             return std::to_string(player->matches()) + " matches started";
         });
 }
@@ -171,8 +174,10 @@ Run randomKeys()
 Run idleScreen()
 {
     return playFight(
-        [](toolkit::Program& /*program*/, fight::FightScreen& /*fight*/) { return 60.0; },
-        [](fight::FightScreen& /*fight*/) { return std::string("no match"); });
+        [](toolkit::Program& /*program*/, const fight::testing::FightView& /*fight*/) {
+            return 60.0;
+        },
+        [](const fight::testing::FightView& /*fight*/) { return std::string("no match"); });
 }
 
 Run barePump()

@@ -6,6 +6,11 @@
 
 namespace fight {
 
+bool FightScreen::opponentWithinHeroReach() const
+{
+    return opponent.left() > hero.left() - kHeroReach;
+}
+
 // The step animation only: the arrow key has already moved him.
 void FightScreen::playHeroStep()
 {
@@ -57,7 +62,7 @@ void FightScreen::playHeroPunch()
     heroPunchBusy.take();
     report(Event::HeroPunch);
     moveBy(hero, -kPunchLunge);
-    if (opponent.left() > hero.left() - kHeroReach) {
+    if (opponentWithinHeroReach()) {
         hitOnOpponentTimer.setEnabled(true);
     }
     play(hero, heroFrames.punch);
@@ -76,7 +81,7 @@ void FightScreen::playHeroKick()
     }
     heroKickBusy.take();
     report(Event::HeroKick);
-    if (opponent.left() > hero.left() - kHeroReach) {
+    if (opponentWithinHeroReach()) {
         hitOnOpponentTimer.setEnabled(true);
         opponentKickTimer.setEnabled(true);
     }

@@ -101,7 +101,7 @@ void FightScreen::strikeWithFireball()
     for (std::size_t pip = 0; pip < kFireballHits; ++pip) {
         opponentPips[pip].hide();
     }
-    hitsOnOpponent = addHits(hitsOnOpponent, kFireballHits);
+    hitsOnOpponent_ = addHits(hitsOnOpponent_, kFireballHits);
     report(Event::Fireball);
 }
 

@@ -6,6 +6,21 @@
 
 namespace fight {
 
+bool FightScreen::heroWithinOpponentReach() const
+{
+    return opponent.left() + kOpponentReach > hero.left();
+}
+
+bool FightScreen::heroBeyondOpponentReach() const
+{
+    return opponent.left() + kOpponentReach < hero.left();
+}
+
+bool FightScreen::heroWithinOpponentKickShown() const
+{
+    return opponent.left() + kOpponentKickShownWithin > hero.left();
+}
+
 // One pass of the walk: walk up while the hero is far, arm the punch when he is close, back off
 // when he is too close, and look again. The walk timer never disarms itself.
 void FightScreen::playOpponentWalk()
@@ -60,11 +75,11 @@ void FightScreen::playOpponentPunch()
         return;
     }
     opponentPunchBusy.take();
-    if (opponent.left() + kOpponentReach > hero.left()) {
+    if (heroWithinOpponentReach()) {
         report(Event::OpponentPunch);
         hitOnHeroTimer.setEnabled(true);
     }
-    if (!(opponent.left() + kOpponentReach < hero.left())) {
+    if (!heroBeyondOpponentReach()) {
         opponentPunchBusy.release();
         opponentPunchTimer.setEnabled(false);
         return;
@@ -87,10 +102,10 @@ void FightScreen::playOpponentKick()
         return;
     }
     opponentKickBusy.take();
-    if (opponent.left() + kOpponentReach > hero.left()) {
+    if (heroWithinOpponentReach()) {
         hitOnHeroTimer.setEnabled(true);
     }
-    if (opponent.left() + kOpponentKickShownWithin > hero.left()) {
+    if (heroWithinOpponentKickShown()) {
         report(Event::OpponentKick);
         play(opponent, opponentFrames.kick, LastWait::WalkKeeping);
     }

@@ -5,18 +5,27 @@
 // hurt frames, hides the pip for the count it ends with, and a count of exactly ten ends the
 // match. A counter that passes ten hides no pip and ends nothing.
 
+#include <algorithm>
+#include <limits>
+
 namespace fight {
 
 namespace {
 constexpr std::int16_t kHitsToLose = kPipsPerFighter;
 }  // namespace
 
+std::int16_t FightScreen::addHits(std::int16_t counter, int hits)
+{
+    constexpr int most = std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(std::min(most, counter + hits));
+}
+
 void FightScreen::playHitOnOpponent()
 {
     if (!matchRunning()) {
         return;
     }
-    hitsOnOpponent = addHits(hitsOnOpponent, 1);
+    hitsOnOpponent_ = addHits(hitsOnOpponent_, 1);
     if (hitOnOpponentBusy.isSet()) {
         return;
     }
@@ -27,7 +36,7 @@ void FightScreen::playHitOnOpponent()
     showFrame(opponent, opponentFrames.idle);
     hitOnOpponentBusy.release();
     hitOnOpponentTimer.setEnabled(false);
-    decideAfterHit(hitsOnOpponent, opponentPips,
+    decideAfterHit(hitsOnOpponent_, opponentPips,
                    {heroWinsBanner, heroPerfect, heroPips, Event::HeroWins});
     opponentWalkTimer.setEnabled(false);
 }
@@ -39,20 +48,20 @@ void FightScreen::playHitOnHero()
     if (!matchRunning()) {
         return;
     }
-    hitsOnHero = addHits(hitsOnHero, 1);
+    hitsOnHero_ = addHits(hitsOnHero_, 1);
     if (hitOnHeroBusy.isSet()) {
         return;
     }
     hitOnHeroBusy.take();
     report(Event::HitOnHero);
-    if (opponent.left() + kOpponentReach < hero.left()) {
+    if (heroBeyondOpponentReach()) {
         moveBy(opponent, -kPushBack);
         play(hero, heroFrames.hurt, LastWait::WalkKeeping);
     }
     showFrame(hero, heroFrames.idle);
     hitOnHeroBusy.release();
     hitOnHeroTimer.setEnabled(false);
-    decideAfterHit(hitsOnHero, heroPips,
+    decideAfterHit(hitsOnHero_, heroPips,
                    {opponentWinsBanner, opponentPerfect, opponentPips, Event::OpponentWins});
     opponentWalkTimer.setEnabled(false);
 }
@@ -64,7 +73,7 @@ void FightScreen::decideAfterHit(std::int16_t hits, PipRow& loserPips, const Win
 {
     loserPips.hideForCount(hits);
     if (hits == kHitsToLose) {
-        matchTimer.setEnabled(false);
+        matchRunningFlag.setEnabled(false);
         winner.banner.show();
         report(winner.wins);
         if (winner.pips[0].isVisible()) {

@@ -1,6 +1,7 @@
 #include "fight/screen.h"
 
 #include "assets/pictures.h"
+#include "fight/timers.h"
 #include "toolkit/program.h"
 
 namespace fight {
@@ -65,7 +66,7 @@ FightScreen::FightScreen(Program& program)
       heroPunchTimer(program.pump(), 22ms, [this] { playHeroPunch(); }),
       heroDuckTimer(program.pump(), 22ms, [this] { playHeroDuck(); }),
       heroJumpTimer(program.pump(), 22ms, [this] { playHeroJump(); }),
-      matchTimer(program.pump(), 22ms, [] {}),
+      matchRunningFlag(program.pump(), 22ms, [] {}),
       heroStepTimer(program.pump(), 22ms, [this] { playHeroStep(); })
 {
     for (Control* hidden : std::initializer_list<Control*>{
@@ -96,7 +97,7 @@ std::array<FightScreen::BankedTimer, 12> FightScreen::timerBank()
              {"hero punch", heroPunchTimer, &heroPunchBusy},
              {"hero duck", heroDuckTimer, &heroDuckBusy},
              {"hero jump", heroJumpTimer, &heroJumpBusy},
-             {"match", matchTimer, nullptr},
+             {"match", matchRunningFlag, nullptr},
              {"hero step", heroStepTimer, &heroStepBusy}}};
 }
 
@@ -110,7 +111,7 @@ void FightScreen::load()
 // START resets nothing: counters, pips, places and frames stay as they are.
 void FightScreen::startMatch()
 {
-    matchTimer.setEnabled(true);
+    matchRunningFlag.setEnabled(true);
     opponentWalkTimer.setEnabled(true);
     startButton.hide();
     restartButton.show();
@@ -121,14 +122,14 @@ void FightScreen::startMatch()
 // as they are: an action still armed plays at the first tick after the next START.
 void FightScreen::restartMatch()
 {
-    matchTimer.setEnabled(false);
+    matchRunningFlag.setEnabled(false);
     opponentWalkTimer.setEnabled(false);
     opponent.setLeft(kOpponentStartLeft);
     hero.setLeft(kHeroRestartLeft);
     restartButton.hide();
     startButton.show();
-    hitsOnOpponent = 0;
-    hitsOnHero = 0;
+    hitsOnOpponent_ = 0;
+    hitsOnHero_ = 0;
     opponentPips.showAll();
     heroPips.showAll();
     fireball.hide();

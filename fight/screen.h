@@ -4,7 +4,6 @@
 #include "fight/events.h"
 #include "fight/frames.h"
 #include "fight/pips.h"
-#include "fight/timers.h"
 #include "toolkit/screen.h"
 #include "toolkit/timer.h"
 
@@ -13,6 +12,24 @@
 #include <utility>
 
 namespace fight {
+
+namespace testing {
+class FightView;
+}
+
+// A tick handler's gate against playing two passes at once: 0 free, -1 busy, and any other value
+// counts as busy too. Tested and taken with no pump in between, so no lock is needed.
+class BusyFlag {
+public:
+    [[nodiscard]] bool isSet() const { return value_ != 0; }
+    void take() { value_ = -1; }
+    void release() { value_ = 0; }
+    [[nodiscard]] std::int16_t value() const { return value_; }
+
+private:
+    friend class testing::FightView;  // which gives it values the game never does
+    std::int16_t value_ = 0;
+};
 
 // The fight screen: the arena where the hero Tamo (on the right, facing left, played from the
 // keyboard) fights the opponent Korvax (on the left, facing right, played by the computer),
@@ -25,9 +42,33 @@ namespace fight {
 // Where each behaviour lives: START, Restart and Continue here; the keys in keys.cpp; the
 // hero's actions in hero.cpp; the opponent's in opponent.cpp; hits and the result in
 // scoring.cpp; every distance in distances.h; the frames of every pass in frames.h.
+//
+// Its public face is what the rest of the game needs: the app creates it and hands what it does
+// to the listeners, and practice reads its counters, its timers and whether a match runs. The
+// tests and benchmarks see the rest through fight::testing::FightView.
 class FightScreen final : public toolkit::Screen {
 public:
     explicit FightScreen(toolkit::Program& program);
+
+    // Who hears what the fight does; nobody until this is called.
+    void setEventListener(EventListener listener) { listener_ = std::move(listener); }
+
+    // Whether a match runs: from START to Restart or the hit that ends the match.
+    [[nodiscard]] bool matchRunning() const { return matchRunningFlag.isEnabled(); }
+    [[nodiscard]] std::int16_t hitsOnOpponent() const { return hitsOnOpponent_; }
+    [[nodiscard]] std::int16_t hitsOnHero() const { return hitsOnHero_; }
+
+    // One timer of the bank by name, with its handler's busy flag (none for the match-running
+    // flag).
+    struct BankedTimer {
+        const char* name;
+        toolkit::Timer& timer;
+        BusyFlag* busy;
+    };
+    [[nodiscard]] std::array<BankedTimer, 12> timerBank();
+
+private:
+    friend class testing::FightView;
 
     // ---- Controls, each container's in drawing order: earlier over later.
     toolkit::CommandButton restartButton;  // below the arena, in START's place
@@ -72,9 +113,9 @@ public:
     toolkit::Timer heroPunchTimer;
     toolkit::Timer heroDuckTimer;
     toolkit::Timer heroJumpTimer;
-    // Armed while a match runs; its ticks do nothing. START arms it; Restart and the hit that
-    // ends the match disarm it.
-    toolkit::Timer matchTimer;
+    // The match-running flag, kept as the rules keep it: in the armed state of a timer whose
+    // ticks do nothing. START arms it; Restart and the hit that ends the match disarm it.
+    toolkit::Timer matchRunningFlag;
     // The hero's step animation; the arrow key itself moves him.
     toolkit::Timer heroStepTimer;
 
@@ -83,21 +124,10 @@ public:
     BusyFlag hitOnOpponentBusy, heroKickBusy, heroBlockBusy, heroPunchBusy, heroDuckBusy;
     BusyFlag heroJumpBusy, heroStepBusy;
 
-    // One timer of the bank by name, with its handler's busy flag (none for the match timer).
-    struct BankedTimer {
-        const char* name;
-        toolkit::Timer& timer;
-        BusyFlag* busy;
-    };
-    [[nodiscard]] std::array<BankedTimer, 12> timerBank();
-
     // ---- Counters, 16-bit as the game keeps them.
-    std::int16_t hitsOnOpponent = 0;
-    std::int16_t hitsOnHero = 0;
+    std::int16_t hitsOnOpponent_ = 0;
+    std::int16_t hitsOnHero_ = 0;
     std::int16_t heroStep = 0;  // how far an arrow key steps the hero; the opponent steps farther
-
-    // Who hears what the fight does; nobody until this is called.
-    void setEventListener(EventListener listener) { listener_ = std::move(listener); }
 
     // ---- What the player does.
     void startMatch();
@@ -106,9 +136,6 @@ public:
     void handleKey(std::int16_t keyCode, std::int16_t shiftState);
     // Whether the fight uses up a key, so that it never reaches a focused button.
     [[nodiscard]] static bool isFightKey(std::int16_t keyCode);
-    // Whether a match runs: the match timer is armed from START to Restart or the end of the
-    // match.
-    [[nodiscard]] bool matchRunning() const { return matchTimer.isEnabled(); }
 
     // ---- The passes the timers' ticks play.
     void playHeroStep();
@@ -123,7 +150,6 @@ public:
     void playHitOnOpponent();
     void playHitOnHero();
 
-private:
     enum class LastWait { Plain, WalkKeeping };
 
     void load();
@@ -139,6 +165,19 @@ private:
     void frameWait();
     void walkKeepingFrameWait();
     void strikeWithFireball();
+
+    // ---- Where the fighters stand, each as the rule reads: both Lefts compared, strictly.
+    // The hero's punch and kick reach the opponent.
+    [[nodiscard]] bool opponentWithinHeroReach() const;
+    // The opponent's punch and kick reach the hero; beyond it, they do not, and a hit on him
+    // plays his hurt frames. At exactly its reach he is neither.
+    [[nodiscard]] bool heroWithinOpponentReach() const;
+    [[nodiscard]] bool heroBeyondOpponentReach() const;
+    // The opponent's kick plays its frames at him.
+    [[nodiscard]] bool heroWithinOpponentKickShown() const;
+
+    // Adds to a hit counter, stopping at the largest value it can hold instead of wrapping.
+    [[nodiscard]] static std::int16_t addHits(std::int16_t counter, int hits);
     struct Winner {
         toolkit::Label& banner;
         toolkit::Label& perfect;

@@ -3,9 +3,7 @@
 #include "toolkit/pump.h"
 #include "toolkit/timer.h"
 
-#include <algorithm>
 #include <chrono>
-#include <limits>
 
 namespace fight {
 
@@ -37,12 +35,6 @@ void frameWait(toolkit::EventPump& pump)
 void walkKeepingFrameWait(toolkit::EventPump& pump, toolkit::Timer& walk)
 {
     waitOneFrame(pump, [&walk] { walk.setEnabled(true); });
-}
-
-std::int16_t addHits(std::int16_t counter, int hits)
-{
-    constexpr int most = std::numeric_limits<std::int16_t>::max();
-    return static_cast<std::int16_t>(std::min(most, counter + hits));
 }
 
 }  // namespace fight

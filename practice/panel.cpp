@@ -168,8 +168,8 @@ std::string Panel::clockText() const
 
 std::string Panel::hitsText() const
 {
-    return "Hits on Korvax " + std::to_string(fight_->hitsOnOpponent) + ", on Tamo "
-           + std::to_string(fight_->hitsOnHero);
+    return "Hits on Korvax " + std::to_string(fight_->hitsOnOpponent()) + ", on Tamo "
+           + std::to_string(fight_->hitsOnHero());
 }
 
 // The passes under way (their busy flags set), or the timers armed.

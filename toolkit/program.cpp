@@ -88,15 +88,6 @@ std::string Screens::nameOf(const Screen& screen) const
     throw std::invalid_argument("a screen the program did not make");
 }
 
-std::vector<std::string> Screens::created() const
-{
-    std::vector<std::string> names;
-    for (const auto& entry : screens_) {
-        names.push_back(entry.first);
-    }
-    return names;
-}
-
 std::vector<std::string> Screens::visible() const
 {
     std::vector<std::string> names;

@@ -43,7 +43,6 @@ public:
     [[nodiscard]] Screen* find(const std::string& name) const;
     // The name of a screen the program made.
     [[nodiscard]] std::string nameOf(const Screen& screen) const;
-    [[nodiscard]] std::vector<std::string> created() const;
     [[nodiscard]] std::vector<std::string> visible() const;
     void hideAll();
 

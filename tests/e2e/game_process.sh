@@ -1,6 +1,29 @@
-# The game's process, for the end-to-end scripts that source this file. GAME_PID is the running
-# game's process id (empty once it has ended), GAME_STATUS its exit status once it has ended;
-# `fail` is the sourcing script's own.
+# What the end-to-end scripts that source this file share: how a run fails, and the game's
+# process. GAME_PID is the running game's process id (empty once it has ended), GAME_STATUS its
+# exit status once it has ended.
+#
+# The sourcing script sets RUN (the run's name in messages), STEP (what it is doing), ARTIFACTS
+# and WORK (where the game's stderr goes, as game.err), and defines display_up (whether its
+# display server is up), wake_display (lets a server it has stopped run again), visible_titles
+# (the game's windows) and screenshot FILE.
+
+# Ends the run: names it and its step, lists the game's windows and keeps a screenshot as
+# ARTIFACTS/failure-RUN.png while the display is up, and shows what the game wrote on stderr.
+fail() {
+    echo "FAIL [$RUN] $STEP: $*" >&2
+    if display_up; then
+        wake_display
+        echo "  the game's windows: $(visible_titles)" >&2
+        if screenshot "$ARTIFACTS/failure-$RUN.png"; then
+            echo "  screenshot: $ARTIFACTS/failure-$RUN.png" >&2
+        fi
+    fi
+    if [[ -s $WORK/game.err ]]; then
+        echo "  the game's stderr:" >&2
+        sed 's/^/    /' "$WORK/game.err" >&2
+    fi
+    exit 1
+}
 
 # True while the game runs; once it has ended, reaps it and sets GAME_STATUS.
 game_running() {
@@ -10,8 +33,8 @@ game_running() {
     if [[ -n $state && $state != Z ]]; then
         return 0
     fi
-    wait "$GAME_PID"
-    GAME_STATUS=$?
+    GAME_STATUS=0
+    wait "$GAME_PID" || GAME_STATUS=$?
     GAME_PID=""
     return 1
 }

@@ -13,7 +13,7 @@
 #
 # Every failure names its scenario and step, lists the visible windows and keeps a screenshot
 # as ARTIFACT_DIR/failure-SCENARIO.png.
-set -uo pipefail
+set -euo pipefail
 # shellcheck source=game_process.sh
 source "$(dirname "$0")/game_process.sh"
 
@@ -25,6 +25,7 @@ GAME=$1
 CLOSE_WINDOW=$2
 ARTIFACTS=$3
 SCENARIO=$4
+RUN=$SCENARIO
 # Qt names the windows' instance, and the kernel the process, after the executable.
 GAME_NAME=$(basename "$GAME")
 # The game's desktop entry, which its windows must match.
@@ -50,16 +51,16 @@ fi
 
 cleanup() {
     if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then
-        kill -KILL "$GAME_PID" 2>/dev/null
-        wait "$GAME_PID" 2>/dev/null
+        kill -KILL "$GAME_PID" 2>/dev/null || true
+        wait "$GAME_PID" 2>/dev/null || true
     fi
     local pid
     for pid in $LEFTOVER_PIDS; do
-        kill -KILL "$pid" 2>/dev/null
+        kill -KILL "$pid" 2>/dev/null || true
     done
     if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
     fi
     rm -rf "$WORK"
 }
@@ -101,20 +102,10 @@ snap_root() {
     xwd -root -silent 2>/dev/null | "$CONVERT" xwd:- "$1" 2>/dev/null
 }
 
-fail() {
-    echo "FAIL [$SCENARIO] $STEP: $*" >&2
-    if [[ -n $DISPLAY_NAME ]]; then
-        kill -CONT "$XVFB_PID" 2>/dev/null # a scenario may have stopped it
-        echo "  visible windows: $(visible_titles)" >&2
-        snap_root "$ARTIFACTS/failure-$SCENARIO.png" &&
-            echo "  screenshot: $ARTIFACTS/failure-$SCENARIO.png" >&2
-    fi
-    if [[ -s $WORK/game.err ]]; then
-        echo "  the game's stderr:" >&2
-        sed 's/^/    /' "$WORK/game.err" >&2
-    fi
-    exit 1
-}
+# What `fail` asks of this script (game_process.sh).
+display_up() { [[ -n $DISPLAY_NAME ]]; }
+wake_display() { kill -CONT "$XVFB_PID" 2>/dev/null || true; } # a scenario may have stopped it
+screenshot() { snap_root "$1"; }
 
 # Waits until the window titled $1 is mapped and sets WID to it.
 wait_visible() {
@@ -459,7 +450,7 @@ end_commands() {
         fail "xdotool could not click the Game menu"
     local popup="" deadline=$((SECONDS + WAIT_SECONDS))
     until [[ -n $popup ]]; do
-        popup=$(game_windows | awk -v screen="$screen" '$1 != screen { print $1 }' | head -n1)
+        popup=$(game_windows | awk -v screen="$screen" '$1 != screen && !found { print $1; found = 1 }')
         [[ -n $popup ]] && break
         ((SECONDS < deadline)) || fail "the Game menu did not open"
         sleep 0.1
@@ -543,10 +534,10 @@ expect_refusal() {
         shift
     done
     shift
+    local actual=0 lines
     timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
         -u XDG_SESSION_TYPE -u QT_SCALE_FACTOR XDG_RUNTIME_DIR="$WORK/runtime" \
-        "${environment[@]}" "$GAME" "$@" >"$WORK/game.out" 2>"$WORK/game.err"
-    local actual=$? lines
+        "${environment[@]}" "$GAME" "$@" >"$WORK/game.out" 2>"$WORK/game.err" || actual=$?
     ((actual == status)) || fail "exit status $actual, expected $status: $(cat "$WORK/game.err")"
     lines=$(wc -l <"$WORK/game.err")
     ((lines == 1)) || fail "stderr has $lines lines, expected one: $(cat "$WORK/game.err")"

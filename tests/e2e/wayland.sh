@@ -12,7 +12,7 @@
 # the unprivileged user nobody, with a runtime directory of their own and a copy of the game they
 # can read. Every failure names its step, lists the game's windows and keeps a screenshot as
 # ARTIFACT_DIR/failure-wayland.png.
-set -uo pipefail
+set -euo pipefail
 # shellcheck source=game_process.sh
 source "$(dirname "$0")/game_process.sh"
 
@@ -21,6 +21,7 @@ if [[ $# -ne 2 ]]; then
     exit 2
 fi
 ARTIFACTS=$2
+RUN=wayland
 WAIT_SECONDS=20 # for anything the game or sway has to do in response, on a loaded machine
 STEP="setting up"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/skylantern-wayland.XXXXXX")
@@ -44,12 +45,12 @@ START_BUTTON=(152 224 97 25)
 
 cleanup() {
     if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then
-        kill -KILL "$GAME_PID" 2>/dev/null
-        wait "$GAME_PID" 2>/dev/null
+        kill -KILL "$GAME_PID" 2>/dev/null || true
+        wait "$GAME_PID" 2>/dev/null || true
     fi
     if [[ -n $SWAY_PID ]] && kill -0 "$SWAY_PID" 2>/dev/null; then
-        kill "$SWAY_PID" 2>/dev/null
-        wait "$SWAY_PID" 2>/dev/null
+        kill "$SWAY_PID" 2>/dev/null || true
+        wait "$SWAY_PID" 2>/dev/null || true
     fi
     rm -rf "$WORK"
 }
@@ -109,27 +110,17 @@ snap() {
     in_session grim "$RUNTIME/shot.png" 2>/dev/null && cp "$RUNTIME/shot.png" "$1"
 }
 
-fail() {
-    echo "FAIL [wayland] $STEP: $*" >&2
-    if [[ -n $SWAYSOCK ]]; then
-        kill -CONT "$SWAY_PID" 2>/dev/null # a step may have stopped it
-        echo "  the game's windows: $(visible_titles)" >&2
-        snap "$ARTIFACTS/failure-wayland.png" &&
-            echo "  screenshot: $ARTIFACTS/failure-wayland.png" >&2
-    fi
-    if [[ -s $WORK/game.err ]]; then
-        echo "  the game's stderr:" >&2
-        sed 's/^/    /' "$WORK/game.err" >&2
-    fi
-    exit 1
-}
+# What `fail` asks of this script (game_process.sh).
+display_up() { [[ -n $SWAYSOCK ]]; }
+wake_display() { kill -CONT "$SWAY_PID" 2>/dev/null || true; } # a step may have stopped it
+screenshot() { snap "$1"; }
 
 # Waits until the game shows one window, titled $1, natively on Wayland and focused, and sets
 # WINDOW to its container.
 expect_screen() {
     local deadline=$((SECONDS + WAIT_SECONDS)) windows
     while :; do
-        windows=$(game_windows)
+        windows=$(game_windows || true) # a tree sway cannot give shows no window
         if [[ $(jq -s 'length' <<<"$windows") == 1 ]] &&
             [[ $(jq -r '.name' <<<"$windows") == "$1" ]] &&
             [[ $(jq -r '.focused' <<<"$windows") == true ]]; then
@@ -325,8 +316,8 @@ expect_clean_exit 10
 step "a compositor that takes the connection but never answers"
 kill -STOP "$SWAY_PID"
 session_command "$GAME"
-timeout 30 "${SESSION_COMMAND[@]}" >/dev/null 2>"$WORK/game.err"
-status=$?
+status=0
+timeout 30 "${SESSION_COMMAND[@]}" >/dev/null 2>"$WORK/game.err" || status=$?
 kill -CONT "$SWAY_PID"
 ((status == 1)) || fail "exit status $status, expected 1"
 if [[ $(wc -l <"$WORK/game.err") != 1 ]] ||

@@ -5,6 +5,7 @@
 
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/testing/input.h"
@@ -25,7 +26,7 @@ using namespace std::chrono_literals;
 
 class FightTest : public ::testing::Test {
 protected:
-    FightTest() { toolkit::testing::activate(fight); }
+    FightTest() { toolkit::testing::activate(screen); }
 
     toolkit::ImageBox& hero() { return fight.hero; }
     toolkit::ImageBox& opponent() { return fight.opponent; }
@@ -37,7 +38,7 @@ protected:
 
     void press(std::int16_t keyCode, std::int16_t shiftState = 0)
     {
-        toolkit::testing::press(fight, keyCode, shiftState);
+        toolkit::testing::press(screen, keyCode, shiftState);
     }
     void click(const toolkit::Control& button) { toolkit::testing::click(button); }
     // The same, at a virtual time, from inside whatever pump is running then.
@@ -51,11 +52,22 @@ protected:
     }
 
     // Looks at the state at a virtual time, from inside whatever pass is running then. Runs
-    // after the inputs scheduled for the same time.
+    // after the inputs scheduled for the same time. A look the test never lets the run reach
+    // fails the test at its end: it would have checked nothing.
     template <typename Check>
     void observeAt(toolkit::Nanoseconds when, Check check)
     {
-        program.pump().at(when, check);
+        const auto pending = pendingLooks_.insert(when);
+        program.pump().at(when, [this, pending, check] {
+            pendingLooks_.erase(pending);
+            check();
+        });
+    }
+    void TearDown() override
+    {
+        for (const toolkit::Nanoseconds when : pendingLooks_) {
+            ADD_FAILURE() << "the look scheduled at " << when / 1ms << " ms never ran";
+        }
     }
 
     // Keeps a picture of a screen among the test run's artifacts.
@@ -87,7 +99,7 @@ protected:
     void disarmAllButTheMatch()
     {
         for (const auto& banked : fight.timerBank()) {
-            if (&banked.timer != &fight.matchTimer) {
+            if (&banked.timer != &fight.matchRunningFlag) {
                 banked.timer.setEnabled(false);
             }
         }
@@ -95,9 +107,12 @@ protected:
 
     toolkit::VirtualClock clock;
     toolkit::Program program{clock, [] {}};
-    fight::FightScreen& fight{createFight()};
+    fight::FightScreen& screen{createFight()};
+    fight::testing::FightView fight{screen};
 
 private:
+    std::multiset<toolkit::Nanoseconds> pendingLooks_;
+
     fight::FightScreen& createFight()
     {
         app::defineScreens(program);

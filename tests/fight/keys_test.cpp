@@ -17,7 +17,7 @@ using toolkit::testing::hasFocus;
 
 using Keys = FightTest;
 
-std::vector<ImageBox*> allPips(fight::FightScreen& f)
+std::vector<ImageBox*> allPips(const fight::testing::FightView& f)
 {
     return {&f.opponentPips[0], &f.opponentPips[1], &f.opponentPips[2], &f.opponentPips[3],
             &f.opponentPips[4], &f.opponentPips[5], &f.opponentPips[6], &f.opponentPips[7],
@@ -129,7 +129,7 @@ TEST_F(Keys, theKeyThatAcknowledgesAWinPressesNoButton)
             EXPECT_FALSE(fight.restartButton.isVisible()) << focus << " " << code;
             EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight"})
                 << focus << " " << code;
-            EXPECT_FALSE(fight.matchTimer.isEnabled()) << focus << " " << code;
+            EXPECT_FALSE(fight.matchRunningFlag.isEnabled()) << focus << " " << code;
         }
     }
     // With the focus taken over by Continue, Enter presses it.
@@ -249,7 +249,7 @@ TEST_F(Keys, theFireballStrikesAtTheOpponentAndTakesFivePipsButNeverEndsTheMatch
     }
     // Ten hits by strikes alone, and the match goes on: only a hit pass decides it.
     runFor(500ms);
-    EXPECT_TRUE(f.matchTimer.isEnabled());
+    EXPECT_TRUE(f.matchRunningFlag.isEnabled());
     EXPECT_FALSE(f.heroWinsBanner.isVisible());
     EXPECT_FALSE(f.heroPerfect.isVisible());
     EXPECT_TRUE(f.restartButton.isVisible());
@@ -267,14 +267,14 @@ TEST_F(Keys, fightKeysAreUsedUpAndNeverPressAFocusedButton)
     for (std::int16_t code :
          {key::Space, key::Left, key::Up, key::Right, key::Down, key::B, key::N, key::V}) {
         press(code);
-        EXPECT_TRUE(fight.matchTimer.isEnabled()) << code;
+        EXPECT_TRUE(fight.matchRunningFlag.isEnabled()) << code;
         EXPECT_TRUE(fight.restartButton.isVisible()) << code;
         EXPECT_TRUE(hasFocus(fight.restartButton)) << code;
     }
     EXPECT_EQ(fight.hitsOnOpponent, 5) << "the strike counted and nothing reset it";
     // Enter is no fight key: it goes on to the focused button, which restarts the match.
     press(key::Return);
-    EXPECT_FALSE(fight.matchTimer.isEnabled());
+    EXPECT_FALSE(fight.matchRunningFlag.isEnabled());
     EXPECT_TRUE(fight.startButton.isVisible());
     EXPECT_EQ(fight.hitsOnOpponent, 0);
 }

@@ -21,13 +21,14 @@ constexpr toolkit::Nanoseconds kFirstTick = 22ms;
 // through, one every 22 ms.
 constexpr int kCountsInAHitPass = 19;
 
-std::vector<ImageBox*> opponentPips(fight::FightScreen& f)  // in the order hits take them
+std::vector<ImageBox*> opponentPips(
+    const fight::testing::FightView& f)  // in the order hits take them
 {
     return {&f.opponentPips[0], &f.opponentPips[1], &f.opponentPips[2], &f.opponentPips[3],
             &f.opponentPips[4], &f.opponentPips[5], &f.opponentPips[6], &f.opponentPips[7],
             &f.opponentPips[8], &f.opponentPips[9]};
 }
-std::vector<ImageBox*> heroPips(fight::FightScreen& f)  // in the order hits take them
+std::vector<ImageBox*> heroPips(const fight::testing::FightView& f)  // in the order hits take them
 {
     return {&f.heroPips[0], &f.heroPips[1], &f.heroPips[2], &f.heroPips[3], &f.heroPips[4],
             &f.heroPips[5], &f.heroPips[6], &f.heroPips[7], &f.heroPips[8], &f.heroPips[9]};
@@ -294,7 +295,7 @@ TEST_F(Scoring, everyTickDuringAHitPassCountsAndOnlyThePipForTheFinalCountGoes)
         EXPECT_EQ(f.hitsOnHero, row.hitsOnHero) << row.name;
         EXPECT_EQ(hiddenPlaces(opponentPips(f)), row.opponentPipsHidden) << row.name;
         EXPECT_EQ(hiddenPlaces(heroPips(f)), row.heroPipsHidden) << row.name;
-        EXPECT_TRUE(f.matchTimer.isEnabled()) << row.name;
+        EXPECT_TRUE(f.matchRunningFlag.isEnabled()) << row.name;
         EXPECT_FALSE(f.heroWinsBanner.isVisible() || f.opponentWinsBanner.isVisible()) << row.name;
         EXPECT_FALSE(row.hit.isEnabled()) << row.name;
         f.restartMatch();
@@ -326,7 +327,7 @@ TEST_F(Scoring, aRestartInsideAHitPassLeavesItOnlyTheTicksAfterTheNextStart)
         EXPECT_EQ(fight.hitsOnOpponent, row.counted) << row.name;
         EXPECT_EQ(hiddenPlaces(opponentPips(fight)), row.hidden) << row.name;
         EXPECT_FALSE(fight.heroWinsBanner.isVisible()) << row.name;
-        EXPECT_EQ(fight.matchTimer.isEnabled(), row.startAgain) << row.name;
+        EXPECT_EQ(fight.matchRunningFlag.isEnabled(), row.startAgain) << row.name;
         fight.restartMatch();
         disarmAllButTheMatch();
     }
@@ -418,7 +419,7 @@ TEST_F(Scoring, theWinnerEarnsPerfectWhileItsFirstPipStands)
         }
         runFor(1s);
         EXPECT_EQ(row.heroWins ? f.hitsOnOpponent : f.hitsOnHero, 10) << row.name;
-        EXPECT_FALSE(f.matchTimer.isEnabled()) << row.name;
+        EXPECT_FALSE(f.matchRunningFlag.isEnabled()) << row.name;
         EXPECT_EQ(f.heroWinsBanner.isVisible(), row.heroWins) << row.name;
         EXPECT_EQ(f.opponentWinsBanner.isVisible(), !row.heroWins) << row.name;
         EXPECT_EQ(f.heroPerfect.isVisible(), row.heroWins && row.perfect) << row.name;
@@ -441,7 +442,7 @@ TEST_F(Scoring, bothBannersWhenTheOtherSideEndsTheMatchInsideAHitPass)
     f.hitOnOpponentTimer.setEnabled(true);
     program.pump().at(210ms, [&] { f.hitOnHeroTimer.setEnabled(true); });
     observeAt(233ms, [&] {
-        EXPECT_FALSE(f.matchTimer.isEnabled());
+        EXPECT_FALSE(f.matchRunningFlag.isEnabled());
         EXPECT_TRUE(f.opponentWinsBanner.isVisible());
         EXPECT_FALSE(f.heroWinsBanner.isVisible());
         EXPECT_TRUE(f.hitOnOpponentBusy.isSet()) << "the hit on the opponent is still playing";
@@ -454,7 +455,7 @@ TEST_F(Scoring, bothBannersWhenTheOtherSideEndsTheMatchInsideAHitPass)
          {&f.heroWinsBanner, &f.opponentWinsBanner, &f.heroPerfect, &f.opponentPerfect}) {
         EXPECT_TRUE(label->isVisible()) << label->caption();
     }
-    EXPECT_FALSE(f.matchTimer.isEnabled());
+    EXPECT_FALSE(f.matchRunningFlag.isEnabled());
     EXPECT_TRUE(f.restartButton.isVisible());
 }
 
@@ -478,7 +479,7 @@ TEST_F(Match, theOpponentWinsWhileTheHeroOnlyBlocks)
     EXPECT_EQ(f.hitsOnOpponent, 0);
     EXPECT_EQ(hiddenPlaces(heroPips(f)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_TRUE(hiddenPlaces(opponentPips(f)).empty());
-    EXPECT_FALSE(f.matchTimer.isEnabled());
+    EXPECT_FALSE(f.matchRunningFlag.isEnabled());
     EXPECT_TRUE(f.opponentWinsBanner.isVisible());
     EXPECT_EQ(f.opponentWinsBanner.caption(), "Korvax WINS!");
     EXPECT_TRUE(f.opponentPerfect.isVisible());
@@ -531,7 +532,7 @@ protected:
 
         EXPECT_EQ(f.hitsOnOpponent, 10);
         EXPECT_FALSE(f.opponentPips[9].isVisible()) << "the pip for 10";
-        EXPECT_FALSE(f.matchTimer.isEnabled());
+        EXPECT_FALSE(f.matchRunningFlag.isEnabled());
         EXPECT_TRUE(f.heroWinsBanner.isVisible());
         EXPECT_EQ(f.heroWinsBanner.caption(), "Tamo WINS!");
         EXPECT_TRUE(f.heroPerfect.isVisible()) << "Restart showed his first pip again";

@@ -4,6 +4,7 @@
 
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "fight/timers.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
@@ -41,7 +42,8 @@ TEST(RealTime, theOpponentsStepsRepeatEvery418MillisecondsOnTheRealClock)
     toolkit::MonotonicClock clock;
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+    fight::testing::FightView fight{
+        dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
     toolkit::testing::activate(fight);
     toolkit::testing::click(fight.startButton);
     std::vector<toolkit::Nanoseconds> passStarts;

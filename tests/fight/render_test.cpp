@@ -37,7 +37,7 @@ using FightRendering = FightTest;
 
 TEST_F(FightRendering, eachPipCoversTheLastColumnOfItsLeftNeighbour)
 {
-    const QImage pip(QStringLiteral(":/assets/fight/pip_red.bmp"));
+    const QImage pip(QStringLiteral(":/assets/fight/opponent_pip.bmp"));
     int row = 0;
     while (row < pip.height() && pip.pixel(0, row) == pip.pixel(8, row)) {
         ++row;

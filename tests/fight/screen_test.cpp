@@ -65,7 +65,7 @@ TEST_F(FightScreen, controlsStandWhereTheLayoutPutsThemAtCreation)
     }
     EXPECT_EQ(f.arena.scaleWidth(), 5835);
     EXPECT_EQ(f.opponentPipPanel.scaleWidth(), 1230);
-    EXPECT_EQ(fight.caption(), "Sky Lantern");
+    EXPECT_EQ(screen.caption(), "Sky Lantern");
     EXPECT_EQ(toolkit::testing::clientSize(fight), (toolkit::testing::Size{393, 250}));
     EXPECT_TRUE(toolkit::testing::hasMinimiseBox(fight));
     EXPECT_FALSE(toolkit::testing::hasMaximiseBox(fight));
@@ -145,7 +145,7 @@ TEST_F(FightScreen, startsReadyWithCountersSetAndEveryTimerDisarmed)
 TEST_F(FightScreen, startArmsTheMatchAndSwapsStartForRestart)
 {
     click(fight.startButton);
-    EXPECT_TRUE(fight.matchTimer.isEnabled());
+    EXPECT_TRUE(fight.matchRunningFlag.isEnabled());
     EXPECT_TRUE(fight.opponentWalkTimer.isEnabled());
     EXPECT_FALSE(fight.startButton.isVisible());
     EXPECT_TRUE(fight.restartButton.isVisible());
@@ -182,7 +182,7 @@ TEST_F(FightScreen, restartResetsTheMatchAndNothingElse)
 
     click(f.restartButton);
 
-    EXPECT_FALSE(f.matchTimer.isEnabled());
+    EXPECT_FALSE(f.matchRunningFlag.isEnabled());
     EXPECT_FALSE(f.opponentWalkTimer.isEnabled());
     EXPECT_EQ(opponent().left(), 120);
     EXPECT_EQ(hero().left(), 4800);

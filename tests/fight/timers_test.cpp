@@ -133,7 +133,7 @@ TEST_F(TimerBank, anyNonZeroBusyFlagKeepsItsHandlerOut)
     };
     for (const auto& banked : f.timerBank()) {
         if (guarded(banked)) {
-            banked.busy->setValue(1);
+            fight::testing::FightView::setBusyValue(*banked.busy, 1);
             banked.timer.setEnabled(true);
         }
     }

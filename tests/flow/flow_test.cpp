@@ -2,6 +2,7 @@
 #include "assets/pictures.h"
 #include "assets/sounds.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "screens/briefing.h"
 #include "screens/challenge.h"
 #include "screens/closing.h"
@@ -178,7 +179,7 @@ TEST(ScreenFlow, everyCommandLeadsWhereItShould)
         {"fight: Continue",
          "fight",
          [](Flow& f) {
-             auto& fight = f.screen<fight::FightScreen>("fight");
+             const fight::testing::FightView fight(f.screen<fight::FightScreen>("fight"));
              fight.continueButton.show();
              f.click(fight.continueButton);
          },
@@ -204,7 +205,7 @@ TEST(ScreenFlow, everyCommandLeadsWhereItShould)
         Flow flow;
         flow.walkTo(command.from);
         if (std::string(command.from) == "closing") {
-            auto& fight = flow.screen<fight::FightScreen>("fight");
+            const fight::testing::FightView fight(flow.screen<fight::FightScreen>("fight"));
             fight.continueButton.show();
             flow.click(fight.continueButton);
         }
@@ -219,10 +220,19 @@ TEST(ScreenFlow, everyCommandLeadsWhereItShould)
 TEST(ScreenFlow, screensAreCreatedOnFirstShowAndHiddenNotDestroyed)
 {
     Flow flow;
-    EXPECT_EQ(flow.program.screens().created(), std::vector<std::string>{"title"});
+    const auto created = [&flow] {
+        std::vector<std::string> names;
+        for (const char* name :
+             {"title", "selection", "briefing", "challenge", "fight", "closing"}) {
+            if (flow.program.screens().find(name) != nullptr) {
+                names.emplace_back(name);
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(created(), std::vector<std::string>{"title"});
     flow.walkTo("challenge");
-    const std::vector<std::string> created{"title", "selection", "briefing", "challenge"};
-    EXPECT_EQ(flow.program.screens().created(), created);
+    EXPECT_EQ(created(), (std::vector<std::string>{"title", "selection", "briefing", "challenge"}));
     EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"challenge"});
 }
 

@@ -66,7 +66,7 @@ TEST_F(Controller, everyButtonAndTheStickPressTheirKeyOnTheFightScreen)
         const char* name;
         std::optional<Button> button;  // or else the stick, tilted so far
         double across, down;
-        std::int16_t keyCode;
+        std::optional<std::int16_t> keyCode;  // pressed and released, or none
     };
     const std::vector<Row> rows{
         {"south punches", Button::South, 0, 0, key::Space},
@@ -83,7 +83,9 @@ TEST_F(Controller, everyButtonAndTheStickPressTheirKeyOnTheFightScreen)
         {"stick down", std::nullopt, 0, 1, key::Down},
         {"stick left", std::nullopt, -1, 0, key::Left},
         {"stick half way right", std::nullopt, 0.5, 0, key::Right},
+        {"stick less than half way up and right", std::nullopt, 0.45, -0.45, std::nullopt},
     };
+    ASSERT_TRUE(pad.isOpenInTheGame()) << "the game has found the controller";
     for (const Row& row : rows) {
         log.clear();
         if (row.button) {
@@ -98,8 +100,10 @@ TEST_F(Controller, everyButtonAndTheStickPressTheirKeyOnTheFightScreen)
             pad.tiltStick(0, 0);
         }
         runFor(kHold);
-        EXPECT_EQ(strokes(log), (std::vector<Stroke>{{row.keyCode, true}, {row.keyCode, false}}))
-            << row.name;
+        const std::vector<Stroke> expected =
+            row.keyCode ? std::vector<Stroke>{{*row.keyCode, true}, {*row.keyCode, false}}
+                        : std::vector<Stroke>{};
+        EXPECT_EQ(strokes(log), expected) << row.name;
     }
 }
 
@@ -119,21 +123,12 @@ TEST_F(Controller, aControllerLeftAloneStillAnswersItsFirstTouch)
     EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::V, true}, {key::V, false}}));
 }
 
-TEST_F(Controller, aStickTiltedLessThanHalfWayPressesNothing)
-{
-    pad.tiltStick(0.45, -0.45);
-    runFor(kHold);
-    pad.tiltStick(0, 0);
-    runFor(kHold);
-    EXPECT_TRUE(log.keys().empty());
-}
-
 TEST_F(Controller, theFightAnswersTheControllerAsItAnswersTheKeyboard)
 {
     tap(pad, Button::Back);
     EXPECT_TRUE(toolkit::testing::hasFocus(fight.startButton)) << "Back moved the focus to START";
     tap(pad, Button::Start);
-    EXPECT_TRUE(fight.matchTimer.isEnabled()) << "Start pressed START";
+    EXPECT_TRUE(fight.matchRunningFlag.isEnabled()) << "Start pressed START";
 
     const toolkit::Twips start = hero().left();
     tap(pad, Button::Left);

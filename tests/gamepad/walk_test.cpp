@@ -1,6 +1,7 @@
 #include "app/devices.h"
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/gamepad.h"
 #include "toolkit/program.h"
@@ -48,9 +49,10 @@ protected:
     }
     [[nodiscard]] toolkit::Nanoseconds now() const { return clock.now(); }
     [[nodiscard]] std::vector<std::string> shown() { return program.screens().visible(); }
-    fight::FightScreen& fight()
+    fight::testing::FightView fight()
     {
-        return dynamic_cast<fight::FightScreen&>(*program.screens().find("fight"));
+        return fight::testing::FightView(
+            dynamic_cast<fight::FightScreen&>(*program.screens().find("fight")));
     }
 
     toolkit::VirtualClock clock;
@@ -69,11 +71,11 @@ TEST_F(ControllerAlone, walksFromTheTitleScreenThroughAHeroWinToTheClosingScreen
         tap(Button::Start);
         ASSERT_EQ(shown(), std::vector<std::string>{next});
     }
-    auto& f = fight();
+    const fight::testing::FightView f = fight();
     tap(Button::Back);
     ASSERT_TRUE(hasFocus(f.startButton));
     tap(Button::Start);
-    ASSERT_TRUE(f.matchTimer.isEnabled()) << "START pressed";
+    ASSERT_TRUE(f.matchRunningFlag.isEnabled()) << "START pressed";
     const toolkit::Nanoseconds started = now();
 
     // START has gone, and its focus with it; two Backs reach Restart.
@@ -94,7 +96,7 @@ TEST_F(ControllerAlone, walksFromTheTitleScreenThroughAHeroWinToTheClosingScreen
     ASSERT_TRUE(f.heroWinsBanner.isVisible()) << "Tamo wins";
     EXPECT_EQ(f.hitsOnOpponent, 10);
     EXPECT_FALSE(f.opponentPips[9].isVisible()) << "the pip for 10";
-    EXPECT_FALSE(f.matchTimer.isEnabled());
+    EXPECT_FALSE(f.matchRunningFlag.isEnabled());
     std::filesystem::create_directories(SKYLANTERN_ARTIFACTS_DIR);
     toolkit::testing::Grab(f).save(std::string(SKYLANTERN_ARTIFACTS_DIR)
                                    + "/fight-hero-wins-with-a-controller.png");

@@ -1,5 +1,6 @@
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 #include "toolkit/testing/input.h"
@@ -32,7 +33,8 @@ TEST(ZoomedScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlaces)
     VirtualClock clock;
     Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+    fight::testing::FightView fight{
+        dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
     program.pump().runFor(10ms);
 
     EXPECT_EQ(input::clientSize(fight), (input::Size{393, 250})) << "in logical pixels";
@@ -40,7 +42,7 @@ TEST(ZoomedScreen, picturesAreDrawnWithoutSmoothingAndControlsKeepTheirPlaces)
     ASSERT_EQ(grab.width(), 393 * scale);
 
     // The hero stands at (328, 120) in the arena, inside its 2-pixel border.
-    const QImage hero(QStringLiteral(":/assets/fight/hero_stand.bmp"));
+    const QImage hero(QStringLiteral(":/assets/fight/hero_standing.bmp"));
     const int left = (2 + 328) * scale;
     const int top = (2 + 120) * scale;
     int mismatches = 0;
@@ -81,7 +83,7 @@ TEST(ZoomedScreen, aPictureBoxsBorderGrowsWithTheScreenAndMeetsItsPicture)
     }
 
     // The portrait's first column and first row, each pixel a block, right within the border.
-    const QImage portrait(QStringLiteral(":/assets/story/korvax_portrait.gif"));
+    const QImage portrait(QStringLiteral(":/assets/story/villain_portrait.gif"));
     const auto portraitAt = [&portrait](int x, int y) {
         const QColor c = portrait.pixelColor(x, y);
         return input::Rgb{c.red(), c.green(), c.blue()};

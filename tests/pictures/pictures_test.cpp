@@ -64,23 +64,23 @@ struct Shown {
 };
 
 const Shown kShown[] = {
-    {"hero at the start", "hero_stand.bmp", kHeroStartLeft, kHeroTop},
+    {"hero at the start", "hero_standing.bmp", kHeroStartLeft, kHeroTop},
     {"hero idle", "hero_idle.bmp", kHeroRestartLeft, kHeroTop},
     {"hero walking", "hero_idle.bmp", kHeroRestartLeft - kHeroStep, kHeroTop},
-    {"hero walking, last step", "hero_stand.bmp", kHeroRestartLeft - kHeroStep, kHeroTop},
+    {"hero walking, last step", "hero_standing.bmp", kHeroRestartLeft - kHeroStep, kHeroTop},
     {"hero jumping", "hero_jump.bmp", kHeroRestartLeft, kHeroTop - kJumpRise, kJumpRise},
     {"hero ducking", "hero_duck.bmp", kHeroStartLeft, kHeroTop + kDuckDrop},
     {"hero punching", "hero_punch.bmp", kHeroStartLeft - kPunchLunge, kHeroTop},
     {"hero kicking", "hero_kick.bmp", kHeroStartLeft, kHeroTop},
     {"hero blocking", "hero_block.bmp", kHeroStartLeft, kHeroTop},
     {"hero hurt", "hero_hurt.bmp", kHeroStartLeft, kHeroTop},
-    {"opponent at the start", "korvax_idle.bmp", kOpponentStartLeft, kOpponentTop},
-    {"opponent walking", "korvax_step.bmp", kOpponentStartLeft + kOpponentStep, kOpponentTop},
-    {"opponent close", "korvax_idle.bmp", kOpponentClosest, kOpponentTop},
-    {"opponent kicking", "korvax_kick.bmp", kOpponentClosest, kOpponentTop},
-    {"opponent punching", "korvax_punch.bmp", kOpponentStartLeft - kOpponentPunchStep,
+    {"opponent at the start", "opponent_idle.bmp", kOpponentStartLeft, kOpponentTop},
+    {"opponent walking", "opponent_step.bmp", kOpponentStartLeft + kOpponentStep, kOpponentTop},
+    {"opponent close", "opponent_idle.bmp", kOpponentClosest, kOpponentTop},
+    {"opponent kicking", "opponent_kick.bmp", kOpponentClosest, kOpponentTop},
+    {"opponent punching", "opponent_punch.bmp", kOpponentStartLeft - kOpponentPunchStep,
      kOpponentTop},
-    {"opponent hurt", "korvax_hurt.bmp", kOpponentClosest, kOpponentTop},
+    {"opponent hurt", "opponent_hurt.bmp", kOpponentClosest, kOpponentTop},
 };
 
 // An empty arena with the frame drawn at its place, clipped to the arena as the fight clips it.
@@ -183,7 +183,7 @@ TEST(FighterFrames, standOnTheFloorWholeWhereverTheFightShowsThem)
 TEST(FighterFrames, theIdleCanvasShowsTheHeroExactlyAsHisStandingFrameDoes)
 {
     const QImage idle = frame("hero_idle.bmp");
-    const QImage standing = frame("hero_stand.bmp");
+    const QImage standing = frame("hero_standing.bmp");
     ASSERT_FALSE(idle.isNull());
     ASSERT_FALSE(standing.isNull());
     EXPECT_EQ(idle.copy(standing.rect()), standing) << "switching frames would make him jump";
@@ -245,13 +245,13 @@ std::string name(QRgb colour) { return QColor(colour).name().toStdString(); }
 // the colour that covers most of the portrait (his armour) covers most of him in the fight too.
 TEST(Korvax, isPaintedForTheFightWithThePortraitsColours)
 {
-    const QImage portrait(QStringLiteral(":/assets/story/korvax_portrait.gif"));
+    const QImage portrait(QStringLiteral(":/assets/story/villain_portrait.gif"));
     ASSERT_FALSE(portrait.isNull());
     const std::map<QRgb, int> portraitColours = colourCounts(portrait);
     std::map<QRgb, int> fightColours;
     std::map<QRgb, int> fightColoursWithin;
-    for (const char* file : {"korvax_idle.bmp", "korvax_step.bmp", "korvax_kick.bmp",
-                             "korvax_punch.bmp", "korvax_hurt.bmp"}) {
+    for (const char* file : {"opponent_idle.bmp", "opponent_step.bmp", "opponent_kick.bmp",
+                             "opponent_punch.bmp", "opponent_hurt.bmp"}) {
         const QImage picture = frame(file);
         ASSERT_FALSE(picture.isNull()) << file;
         for (const auto& [colour, count] : colourCounts(picture)) {

@@ -6,6 +6,7 @@
 #include "app/devices.h"
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/gamepad.h"
 #include "toolkit/keys.h"
@@ -74,7 +75,7 @@ protected:
     toolkit::VirtualClock clock;
     toolkit::Program program{clock, [] {}};
     practice::Practice practice;
-    fight::FightScreen& fight;
+    fight::testing::FightView fight;
 
 private:
     fight::FightScreen& createFight()

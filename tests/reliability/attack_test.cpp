@@ -3,6 +3,7 @@
 
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
@@ -44,7 +45,7 @@ TEST(NestingUnderAttack, theMatchGoesOnAtTheLimitForHoursOfPlay)
     toolkit::VirtualClock clock;
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& f = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+    fight::testing::FightView f{dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
     input::activate(f);
     toolkit::EventPump& pump = program.pump();
     long starts = 0;

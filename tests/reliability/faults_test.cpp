@@ -3,6 +3,7 @@
 
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "fight/timers.h"
 #include "screens/briefing.h"
 #include "screens/challenge.h"
@@ -108,7 +109,10 @@ public:
     {
         return dynamic_cast<ScreenType&>(*program.screens().find(name));
     }
-    fight::FightScreen& fight() { return screen<fight::FightScreen>("fight"); }
+    fight::testing::FightView fight()
+    {
+        return fight::testing::FightView(screen<fight::FightScreen>("fight"));
+    }
     screens::ClosingScreen& closing() { return screen<screens::ClosingScreen>("closing"); }
 
     void click(const toolkit::Control& control)
@@ -131,7 +135,7 @@ public:
     // and takes no keys, yet its match plays on.
     void armNestingPasses()
     {
-        fight::FightScreen& f = fight();
+        const fight::testing::FightView f = fight();
         for (toolkit::Timer* action : {&f.heroPunchTimer, &f.heroJumpTimer, &f.heroDuckTimer,
                                        &f.heroBlockTimer, &f.heroKickTimer, &f.heroStepTimer}) {
             action->setEnabled(true);
@@ -242,27 +246,27 @@ TEST(HitCounters, longRunsOfHitTicksStopAt32767AndNeverWrap)
 {
     struct Row {
         const char* name;
-        std::int16_t fight::FightScreen::*counter;
+        std::int16_t (fight::FightScreen::*count)() const;
         // One round of hits: a hit pass whose every tick counts, or fireball strikes.
-        std::function<void(fight::FightScreen&, toolkit::Program&)> round;
+        std::function<void(const fight::testing::FightView&, toolkit::Program&)> round;
     };
     const std::vector<Row> rows{
         {"hit passes on the opponent", &fight::FightScreen::hitsOnOpponent,
-         [](fight::FightScreen& f, toolkit::Program& program) {
+         [](const fight::testing::FightView& f, toolkit::Program& program) {
              f.hero.setLeft(2000);
              f.opponent.setLeft(1000);
              f.hitOnOpponentTimer.setEnabled(true);
              program.pump().runFor(500ms);
          }},
         {"hit passes on the hero", &fight::FightScreen::hitsOnHero,
-         [](fight::FightScreen& f, toolkit::Program& program) {
+         [](const fight::testing::FightView& f, toolkit::Program& program) {
              f.hero.setLeft(4800);  // far enough for the hurt frames to play
              f.opponent.setLeft(120);
              f.hitOnHeroTimer.setEnabled(true);
              program.pump().runFor(600ms);
          }},
         {"fireball strikes", &fight::FightScreen::hitsOnOpponent,
-         [](fight::FightScreen& f, toolkit::Program& program) {
+         [](const fight::testing::FightView& f, toolkit::Program& program) {
              for (int strike = 0; strike < 20; ++strike) {
                  input::press(f, key::N);
              }
@@ -273,28 +277,30 @@ TEST(HitCounters, longRunsOfHitTicksStopAt32767AndNeverWrap)
         toolkit::VirtualClock clock;
         toolkit::Program program(clock, [] {});
         app::defineScreens(program);
-        auto& f = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+        fight::testing::FightView f{
+            dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
         input::activate(f);
         f.startMatch();
         f.opponentWalkTimer.setEnabled(false);
-        std::int16_t& counter = f.*row.counter;
+        const auto counter = [&] { return (f.screen.*row.count)(); };
 
-        std::int16_t before = counter;
+        std::int16_t before = counter();
         int rounds = 0;
-        for (; counter < 32767 && rounds < 10'000; ++rounds) {
+        for (; counter() < 32767 && rounds < 10'000; ++rounds) {
             row.round(f, program);
-            ASSERT_GE(counter, before) << row.name << ", round " << rounds;
-            before = counter;
+            ASSERT_GE(counter(), before) << row.name << ", round " << rounds;
+            before = counter();
         }
-        EXPECT_EQ(counter, 32767) << row.name << " after " << rounds << " rounds";
+        EXPECT_EQ(counter(), 32767) << row.name << " after " << rounds << " rounds";
         for (int more = 0; more < 20; ++more) {
             row.round(f, program);
-            ASSERT_EQ(counter, 32767) << row.name;
+            ASSERT_EQ(counter(), 32767) << row.name;
         }
         EXPECT_EQ(f.hitOnOpponentBusy.value() | f.hitOnHeroBusy.value(), 0) << row.name;
-        EXPECT_TRUE(f.matchTimer.isEnabled()) << row.name << ": a counter past 10 ends nothing";
+        EXPECT_TRUE(f.matchRunningFlag.isEnabled())
+            << row.name << ": a counter past 10 ends nothing";
         f.restartMatch();
-        EXPECT_EQ(counter, 0) << row.name;
+        EXPECT_EQ(counter(), 0) << row.name;
         EXPECT_EQ(program.screens().visible(), std::vector<std::string>{"fight"}) << row.name;
     }
 }

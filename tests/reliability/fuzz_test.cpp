@@ -4,6 +4,7 @@
 #include "fuzzer.h"
 
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/program.h"
 #include "toolkit/screen.h"
 
@@ -166,33 +167,42 @@ TEST(InputFuzz, theChecksNameWhatIsBroken)
 {
     struct Row {
         const char* broken;
-        std::function<void(FuzzPlayer&, fight::FightScreen&)> breakIt;
-        std::function<void(FuzzPlayer&, fight::FightScreen&)> mendIt;
+        std::function<void(FuzzPlayer&, const fight::testing::FightView&)> breakIt;
+        std::function<void(FuzzPlayer&, const fight::testing::FightView&)> mendIt;
         const char* reported;
     };
     const std::vector<Row> rows{
-        {"a busy flag of 1", [](FuzzPlayer&, fight::FightScreen& f) { f.heroKickBusy.setValue(1); },
-         [](FuzzPlayer&, fight::FightScreen& f) { f.heroKickBusy.release(); },
+        {"a busy flag of 1",
+         [](FuzzPlayer&, const fight::testing::FightView& f) {
+             fight::testing::FightView::setBusyValue(f.heroKickBusy, 1);
+         },
+         [](FuzzPlayer&, const fight::testing::FightView& f) { f.heroKickBusy.release(); },
          "the busy flag of the hero kick is 1"},
         {"START and Restart together",
-         [](FuzzPlayer&, fight::FightScreen& f) { f.restartButton.show(); },
-         [](FuzzPlayer&, fight::FightScreen& f) { f.restartButton.hide(); },
+         [](FuzzPlayer&, const fight::testing::FightView& f) { f.restartButton.show(); },
+         [](FuzzPlayer&, const fight::testing::FightView& f) { f.restartButton.hide(); },
          "START and Restart both in view"},
-        {"a wrapped counter", [](FuzzPlayer&, fight::FightScreen& f) { f.hitsOnHero = -32768; },
-         [](FuzzPlayer&, fight::FightScreen& f) { f.hitsOnHero = 0; },
+        {"a wrapped counter",
+         [](FuzzPlayer&, const fight::testing::FightView& f) { f.hitsOnHero = -32768; },
+         [](FuzzPlayer&, const fight::testing::FightView& f) { f.hitsOnHero = 0; },
          "the count of hits on the hero is -32768"},
         {"two screens in view",
-         [](FuzzPlayer& p, fight::FightScreen&) { p.program().screens().show("title"); },
-         [](FuzzPlayer& p, fight::FightScreen&) { p.program().screens().find("title")->hide(); },
+         [](FuzzPlayer& p, const fight::testing::FightView&) {
+             p.program().screens().show("title");
+         },
+         [](FuzzPlayer& p, const fight::testing::FightView&) {
+             p.program().screens().find("title")->hide();
+         },
          "screens in view: [title, fight], not exactly one"},
-        {"no screen in view", [](FuzzPlayer&, fight::FightScreen& f) { f.hide(); },
-         [](FuzzPlayer&, fight::FightScreen& f) { f.show(); },
+        {"no screen in view",
+         [](FuzzPlayer&, const fight::testing::FightView& f) { f.screen.hide(); },
+         [](FuzzPlayer&, const fight::testing::FightView& f) { f.screen.show(); },
          "screens in view: [], not exactly one"},
     };
     FuzzPlayer player({.seed = 1});
     player.program().screens().find("title")->hide();
     player.program().screens().show("fight");
-    fight::FightScreen& f = *player.fight();
+    const fight::testing::FightView f = *player.fight();
     ASSERT_EQ(player.brokenInvariant(), "");
     for (const Row& row : rows) {
         row.breakIt(player, f);
@@ -204,7 +214,7 @@ TEST(InputFuzz, theChecksNameWhatIsBroken)
     // After the end no screen may be in view.
     player.program().end();
     EXPECT_EQ(player.brokenInvariant(), "");
-    f.show();
+    f.screen.show();
     EXPECT_EQ(player.brokenInvariant(), "the program has ended, yet screens are in view: fight");
 }
 

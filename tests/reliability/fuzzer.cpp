@@ -4,6 +4,7 @@
 
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "screens/briefing.h"
 #include "screens/challenge.h"
 #include "screens/closing.h"
@@ -31,6 +32,20 @@ using namespace std::chrono_literals;
 using toolkit::Nanoseconds;
 
 namespace {
+
+// A seed that fits in 32 bits seeds the generator as it always has, so that it plays the game it
+// always played; a larger one seeds it with both its halves, which the generator's own seeding
+// would cut to the lower one.
+std::mt19937 generatorFor(std::uint64_t seed)
+{
+    constexpr int kHalf = 32;
+    if (seed <= std::numeric_limits<std::uint32_t>::max()) {
+        return std::mt19937(static_cast<std::mt19937::result_type>(seed));
+    }
+    std::seed_seq halves{static_cast<std::uint32_t>(seed),
+                         static_cast<std::uint32_t>(seed >> kHalf)};
+    return std::mt19937(halves);
+}
 
 // The keys of the fight table, and keys it has no row for, among them the ones that press a
 // focused button or move the focus.
@@ -70,7 +85,7 @@ std::vector<const toolkit::CommandButton*> buttonsOf(toolkit::Screen& screen,
         return {&dynamic_cast<screens::ChallengeScreen&>(screen).fightButton};
     }
     if (name == "fight") {
-        auto& s = dynamic_cast<fight::FightScreen&>(screen);
+        fight::testing::FightView s{dynamic_cast<fight::FightScreen&>(screen)};
         return {&s.startButton, &s.restartButton, &s.continueButton};
     }
     if (name == "closing") {
@@ -138,7 +153,7 @@ std::string keyName(std::int16_t keyCode, std::int16_t shiftState)
 
 FuzzPlayer::FuzzPlayer(const FuzzSettings& settings)
     : settings_(settings),
-      random_(settings.seed),
+      random_(generatorFor(settings.seed)),
       clock_(std::make_unique<toolkit::VirtualClock>()),
       program_(std::make_unique<toolkit::Program>(
           *clock_,
@@ -164,9 +179,12 @@ bool FuzzPlayer::over() const { return !outcome_.failure.empty() || outcome_.end
 
 Nanoseconds FuzzPlayer::playingTime() const { return clock_->now() - settings_.idleAtStart; }
 
-fight::FightScreen* FuzzPlayer::fight() const
+std::optional<fight::testing::FightView> FuzzPlayer::fight() const
 {
-    return dynamic_cast<fight::FightScreen*>(program_->screens().find("fight"));
+    if (auto* screen = dynamic_cast<fight::FightScreen*>(program_->screens().find("fight"))) {
+        return fight::testing::FightView(*screen);
+    }
+    return std::nullopt;
 }
 
 toolkit::Screen* FuzzPlayer::visibleScreen() const
@@ -303,7 +321,7 @@ void FuzzPlayer::stepOnStoryScreen(const std::string& name)
     keyEvent(code, shift::None);
 }
 
-void FuzzPlayer::stepOnFight(fight::FightScreen& f)
+void FuzzPlayer::stepOnFight(const fight::testing::FightView& f)
 {
     enum Kind { FightKey, OtherKey, HeldKey, Click, Pause, WinAttempt };
     const double attempts = settings_.winAttempts ? 0.05 : 0.0;
@@ -509,7 +527,7 @@ void FuzzPlayer::pollUntil(std::function<bool()> condition, Nanoseconds patience
 // and the ninth further tick leave exactly the last ten to count. The punch lands while the
 // opponent is in the middle of a step, so its next step cannot nest inside the hurt frames and
 // make them longer.
-void FuzzPlayer::attemptHeroWin(fight::FightScreen& f)
+void FuzzPlayer::attemptHeroWin(const fight::testing::FightView& f)
 {
     if (f.heroWinsBanner.isVisible()) {
         return;  // won already
@@ -526,21 +544,21 @@ void FuzzPlayer::attemptHeroWin(fight::FightScreen& f)
     clickAtTopLevel(f.startButton);
     constexpr float kPunchReach = 250 + 900;
     pollUntil(
-        [&f] {
+        [f] {
             return f.opponentWalkBusy.isSet() && f.opponent.left() + kPunchReach > f.hero.left();
         },
         15s,
-        [this, &f] {
+        [this, f] {
             input::press(f, key::Space);
             ran("press space");
-            pollUntil([&f] { return f.hitOnOpponentBusy.isSet(); }, 1s,
-                      [this, &f] {
+            pollUntil([f] { return f.hitOnOpponentBusy.isSet(); }, 1s,
+                      [this, f] {
                           const Nanoseconds hurtFramesBegan = clock_->now() - 1ms;
-                          program_->pump().at(hurtFramesBegan + 180ms, [this, &f] {
+                          program_->pump().at(hurtFramesBegan + 180ms, [this, f] {
                               input::click(f.restartButton);
                               ran("click Restart");
                           });
-                          program_->pump().at(hurtFramesBegan + 185ms, [this, &f] {
+                          program_->pump().at(hurtFramesBegan + 185ms, [this, f] {
                               input::click(f.startButton);
                               ran("click START");
                           });
@@ -637,11 +655,11 @@ void FuzzPlayer::check()
     if (name == "closing") {
         outcome_.reachedClosing = true;
     }
-    if (const fight::FightScreen* f = fight()) {
-        if (f->matchTimer.isEnabled() && !matchWasRunning_) {
+    if (const auto f = fight()) {
+        if (f->matchRunningFlag.isEnabled() && !matchWasRunning_) {
             ++outcome_.matchesStarted;
         }
-        matchWasRunning_ = f->matchTimer.isEnabled();
+        matchWasRunning_ = f->matchRunningFlag.isEnabled();
         outcome_.mostHitsOnOpponent = std::max(outcome_.mostHitsOnOpponent, f->hitsOnOpponent);
         outcome_.mostHitsOnHero = std::max(outcome_.mostHitsOnHero, f->hitsOnHero);
     }
@@ -674,8 +692,8 @@ std::string FuzzPlayer::brokenInvariant() const
     if (program_->pump().deepest() > program_->pump().nestingLimit()) {
         return "pumps nested " + std::to_string(program_->pump().deepest()) + " deep";
     }
-    fight::FightScreen* f = fight();
-    if (f == nullptr) {
+    const auto f = fight();
+    if (!f) {
         return {};
     }
     if (f->startButton.isVisible() && f->restartButton.isVisible()) {

@@ -11,6 +11,7 @@
 // After every event it checks what must always hold, and stops at the first thing that does
 // not. A seed replays the same run exactly.
 
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/pump.h"
 
@@ -18,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,14 +31,10 @@ class Screen;
 class VirtualClock;
 }  // namespace toolkit
 
-namespace fight {
-class FightScreen;
-}
-
 namespace reliability {
 
 struct FuzzSettings {
-    std::uint32_t seed = 1;
+    std::uint64_t seed = 1;
     // Whether the player ends the game, at an event the seed picks among the first
     // `endingWithin`: most games outlast a few thousand events.
     bool endings = true;
@@ -107,13 +105,14 @@ public:
     [[nodiscard]] std::string brokenInvariant() const;
 
     [[nodiscard]] toolkit::Program& program() { return *program_; }
-    [[nodiscard]] fight::FightScreen* fight() const;
+    // The fight screen once it exists.
+    [[nodiscard]] std::optional<fight::testing::FightView> fight() const;
 
 private:
     enum class Delivery { Now, Scheduled };
 
     void stepOnStoryScreen(const std::string& name);
-    void stepOnFight(fight::FightScreen& f);
+    void stepOnFight(const fight::testing::FightView& f);
     void stepOnClosing();
     void endTheGame(const std::string& screen);
 
@@ -122,7 +121,7 @@ private:
     void clickEvent(const std::string& screen, const std::string& button);
     void menuEvent(const std::string& screen, const std::string& menu, const std::string& item);
     void closeEvent();
-    void attemptHeroWin(fight::FightScreen& f);
+    void attemptHeroWin(const fight::testing::FightView& f);
     void clickAtTopLevel(const toolkit::CommandButton& button);
     // From inside whatever pump runs, every millisecond, until `condition` holds (then runs
     // `then`) or `patience` has passed.

@@ -2,6 +2,7 @@
 
 #include "assets/pictures.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/picture.h"
 #include "toolkit/program.h"
 #include "toolkit/pump.h"
@@ -55,7 +56,7 @@ std::string pipsShown(const fight::PipRow& row)
     return shown;
 }
 
-std::string fightState(fight::FightScreen& f)
+std::string fightState(const fight::testing::FightView& f)
 {
     std::string state = "hero " + fighter(f.hero) + " opponent " + fighter(f.opponent);
     state += " hits " + std::to_string(f.hitsOnOpponent) + "/" + std::to_string(f.hitsOnHero);
@@ -89,7 +90,7 @@ std::string observableState(const toolkit::Program& program)
     }
     state += "]";
     if (auto* f = dynamic_cast<fight::FightScreen*>(screens.find("fight"))) {
-        state += " " + fightState(*f);
+        state += " " + fightState(fight::testing::FightView(*f));
     }
     return state;
 }

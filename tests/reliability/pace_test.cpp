@@ -7,6 +7,7 @@
 
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
@@ -70,7 +71,7 @@ std::vector<Action> randomPlay(std::uint32_t seed, bool machineSpeed, Nanosecond
     return play;
 }
 
-void perform(fight::FightScreen& fight, const Action& action)
+void perform(const fight::testing::FightView& fight, const Action& action)
 {
     switch (action.kind) {
         case Action::Kind::Key:
@@ -97,8 +98,8 @@ void perform(fight::FightScreen& fight, const Action& action)
 // resumes after a while.
 class PracticeHand {
 public:
-    PracticeHand(toolkit::Program& program, toolkit::Clock& clock, fight::FightScreen& fight,
-                 std::uint32_t seed)
+    PracticeHand(toolkit::Program& program, toolkit::Clock& clock,
+                 const fight::testing::FightView& fight, std::uint32_t seed)
         : program_(program), clock_(clock), fight_(fight), random_(seed)
     {
     }
@@ -150,7 +151,7 @@ private:
 
     toolkit::Program& program_;
     toolkit::Clock& clock_;
-    fight::FightScreen& fight_;
+    fight::testing::FightView fight_;
     std::mt19937 random_;
     std::deque<std::unique_ptr<toolkit::Timer>> timers_;  // a deque: each stays where it is
 };
@@ -170,7 +171,8 @@ std::uint64_t digestOf(const std::vector<Action>& play, Pace pace, std::uint32_t
     clock.setSlowdown(pace.slowdown);
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+    fight::testing::FightView fight{
+        dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
     input::activate(fight);
     const reliability::EveryMillisecond observer(program);
     PracticeHand hand(program, clock, fight, seed);

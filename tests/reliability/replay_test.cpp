@@ -1,13 +1,16 @@
 // Whole games replayed in virtual time, with everything a player can see looked at every
 // millisecond and folded into one digest per game. The digests were recorded once; any change
 // to the code that must not change the game (a rename, a new structure, sound that only
-// listens) must leave every one of them as it was.
+// listens) must leave every one of them as it was. The fighters' pictures are looked at by their
+// assets' file names, so renaming a picture's file changes the digests: the old ones must then
+// come back with the old names put back in the observer, before the new ones are recorded.
 
 #include "fuzzer.h"
 #include "observe.h"
 
 #include "app/flow.h"
 #include "fight/screen.h"
+#include "fight/testing/view.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
@@ -37,7 +40,7 @@ std::uint64_t digestOfRandomPlay(std::uint32_t seed, bool machineSpeed)
     return observer.digest();
 }
 
-using Script = std::function<void(toolkit::Program&, fight::FightScreen&)>;
+using Script = std::function<void(toolkit::Program&, const fight::testing::FightView&)>;
 
 // A match from the fight screen's creation, driven by inputs at moments of game time, on the
 // given clock: a virtual one unless said otherwise.
@@ -45,7 +48,8 @@ std::uint64_t digestOfMatch(const Script& script, Nanoseconds length, toolkit::C
 {
     toolkit::Program program(clock, [] {});
     app::defineScreens(program);
-    auto& fight = dynamic_cast<fight::FightScreen&>(program.screens().show("fight"));
+    fight::testing::FightView fight{
+        dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
     input::activate(fight);
     const reliability::EveryMillisecond observer(program);
     script(program, fight);
@@ -59,7 +63,7 @@ std::uint64_t digestOfMatch(const Script& script, Nanoseconds length)
     return digestOfMatch(script, length, clock);
 }
 
-void pressAt(toolkit::Program& program, fight::FightScreen& fight, Nanoseconds when,
+void pressAt(toolkit::Program& program, const fight::testing::FightView& fight, Nanoseconds when,
              std::int16_t keyCode)
 {
     program.pump().at(when, [&fight, keyCode] { input::press(fight, keyCode); });
@@ -70,7 +74,7 @@ void clickAt(toolkit::Program& program, Nanoseconds when, const toolkit::Control
     program.pump().at(when, [&button] { input::click(button); });
 }
 
-void theHeroWinsWithTheTrick(toolkit::Program& program, fight::FightScreen& fight)
+void theHeroWinsWithTheTrick(toolkit::Program& program, const fight::testing::FightView& fight)
 {
     input::click(fight.startButton);
     pressAt(program, fight, 8900ms, key::Space);
@@ -80,7 +84,7 @@ void theHeroWinsWithTheTrick(toolkit::Program& program, fight::FightScreen& figh
     clickAt(program, 10500ms, fight.continueButton);
 }
 constexpr Nanoseconds kTheTrickLasts = 11s;
-constexpr std::uint64_t kTheTrickDigest = 0x77fbfcabe7c45742ULL;
+constexpr std::uint64_t kTheTrickDigest = 0x233855aaa715ee4eULL;
 
 struct Replay {
     const char* name;
@@ -91,17 +95,17 @@ struct Replay {
 TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
 {
     const std::vector<Replay> replays{
-        {"random play, seed 1", [] { return digestOfRandomPlay(1, false); }, 0xc7d48b56835e960dULL},
-        {"random play, seed 2", [] { return digestOfRandomPlay(2, false); }, 0x40b686e95cd80ee9ULL},
-        {"random play, seed 3", [] { return digestOfRandomPlay(3, false); }, 0x80b501fce49def00ULL},
+        {"random play, seed 1", [] { return digestOfRandomPlay(1, false); }, 0xd9cd043e0617feefULL},
+        {"random play, seed 2", [] { return digestOfRandomPlay(2, false); }, 0xd8c4af21bd73d343ULL},
+        {"random play, seed 3", [] { return digestOfRandomPlay(3, false); }, 0x95f3aed2c60bb312ULL},
         {"machine-speed play, seed 4", [] { return digestOfRandomPlay(4, true); },
-         0xa8bf582277f6201eULL},
+         0xccfc7d5de72c2ac6ULL},
         {"machine-speed play, seed 5", [] { return digestOfRandomPlay(5, true); },
-         0x1dfda5303f670287ULL},
+         0xcc6d03c172feebd3ULL},
         {"the opponent wins while the hero blocks",
          [] {
              return digestOfMatch(
-                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                 [](toolkit::Program& program, const fight::testing::FightView& fight) {
                      input::click(fight.startButton);
                      for (const Nanoseconds at : {10000ms, 10500ms, 11000ms}) {
                          pressAt(program, fight, at, key::B);
@@ -109,13 +113,13 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
                  },
                  13s);
          },
-         0x7ad8b379e65bc3caULL},
+         0x15c26689a5730080ULL},
         {"the hero wins with Restart and START inside his punch's hit",
          [] { return digestOfMatch(theHeroWinsWithTheTrick, kTheTrickLasts); }, kTheTrickDigest},
         {"the hero wins with two fireballs after the hit's last tick",
          [] {
              return digestOfMatch(
-                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                 [](toolkit::Program& program, const fight::testing::FightView& fight) {
                      input::click(fight.startButton);
                      pressAt(program, fight, 8900ms, key::Space);
                      clickAt(program, 9342ms, fight.restartButton);
@@ -125,11 +129,11 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
                  },
                  11s);
          },
-         0x8ec85ce2242bcb12ULL},
+         0x200013f9c6b76906ULL},
         {"every key of the fight in turn, with a Restart and START now and then",
          [] {
              return digestOfMatch(
-                 [](toolkit::Program& program, fight::FightScreen& fight) {
+                 [](toolkit::Program& program, const fight::testing::FightView& fight) {
                      input::click(fight.startButton);
                      const std::vector<std::int16_t> keys{key::Left,  key::Space, key::Up,
                                                           key::Right, key::Down,  key::B,
@@ -146,7 +150,7 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
                  },
                  20s);
          },
-         0xfc9bb6620929c190ULL},
+         0x650bbb90ac5b9ca0ULL},
     };
     for (const Replay& replay : replays) {
         const std::uint64_t digest = replay.play();

@@ -80,7 +80,7 @@ TEST_F(StoryRendering, theHerosFigureShowsTheButtonFaceThroughItsTransparentBack
 {
     show<screens::BriefingScreen>("briefing");
     const Grab grab(program.screens().show("briefing"));
-    const QImage figure = asset("story/tamo_figure.gif");
+    const QImage figure = asset("story/hero_figure.gif");
     ASSERT_EQ(figure.pixelColor(0, 0).alpha(), 0) << "the figure's corner is background";
     EXPECT_EQ(grab.pixel(16, 8), kButtonFace);
     EXPECT_FALSE(grab.pixel(16 + 53, 8 + 137) == kButtonFace) << "the figure itself shows";
@@ -102,7 +102,7 @@ TEST_F(StoryRendering, theVillainsPortraitIsClippedAtItsBoxsEdge)
 {
     show<screens::ChallengeScreen>("challenge");
     const Grab grab(program.screens().show("challenge"));
-    const QImage portrait = asset("story/korvax_portrait.gif");
+    const QImage portrait = asset("story/villain_portrait.gif");
     // The box spans 8..184 across with a 2-pixel border: the inside is 10..182, so the
     // portrait's columns from 173 on are cut off.
     ASSERT_GT(portrait.width(), 173);

@@ -92,6 +92,13 @@ void VirtualController::tiltStick(double across, double down)
     SDL_JoystickSetVirtualAxis(device_->joystick, SDL_CONTROLLER_AXIS_LEFTY, axisValue(down));
 }
 
+bool VirtualController::isOpenInTheGame() const
+{
+    return device_->joystick != nullptr
+           && SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(device_->joystick))
+                  != nullptr;
+}
+
 void VirtualController::unplug()
 {
     if (device_->joystick == nullptr) {

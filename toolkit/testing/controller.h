@@ -21,6 +21,8 @@ public:
     // Tilts the left stick: -1 full left (or up) to 1 full right (or down) on each axis.
     void tiltStick(double across, double down);
     void unplug();
+    // Whether the game has found it and opened it as a game controller.
+    [[nodiscard]] bool isOpenInTheGame() const;
 
 private:
     struct Device;

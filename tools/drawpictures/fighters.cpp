@@ -200,7 +200,8 @@ std::vector<Sprite> heroSprites()
 {
     Framer framer(tamo(), kTamoScale, true);
     const Spot standing{kHeroStartLeft, kHeroTop};
-    const Sprite stand = framer.resting("fight/hero_stand.bmp", tamoStance(), {55, 73}, standing);
+    const Sprite stand =
+        framer.resting("fight/hero_standing.bmp", tamoStance(), {55, 73}, standing);
     std::vector<Sprite> out{idleCanvas(stand), stand};
 
     Pose jump;
@@ -288,7 +289,7 @@ std::vector<Sprite> korvaxSprites()
     idle.legNear = {24, 2, 92};
     idle.legFar = {-22, -14, 88};
     idle.face = Face::Fierce;
-    out.push_back(framer.resting("fight/korvax_idle.bmp", idle, {66, 68}, standing));
+    out.push_back(framer.resting("fight/opponent_idle.bmp", idle, {66, 68}, standing));
 
     Pose step;
     step.lean = 10;
@@ -298,7 +299,7 @@ std::vector<Sprite> korvaxSprites()
     step.legNear = {30, 8, 92};
     step.legFar = {-24, -40, 60};
     step.face = Face::Fierce;
-    out.push_back(framer.frame("fight/korvax_step.bmp", step, {57, 69}, standing));
+    out.push_back(framer.frame("fight/opponent_step.bmp", step, {57, 69}, standing));
 
     Pose kick;
     kick.lean = -36;
@@ -308,7 +309,7 @@ std::vector<Sprite> korvaxSprites()
     kick.legNear = {94, 92, 180};
     kick.legFar = {-10, -4, 90};
     kick.face = Face::Shout;
-    out.push_back(framer.frame("fight/korvax_kick.bmp", kick, {86, 68}, standing));
+    out.push_back(framer.frame("fight/opponent_kick.bmp", kick, {86, 68}, standing));
 
     Pose punch;
     punch.lean = 32;
@@ -318,7 +319,7 @@ std::vector<Sprite> korvaxSprites()
     punch.legNear = {62, 4, 90};
     punch.legFar = {-62, -68, 75};
     punch.face = Face::Shout;
-    out.push_back(framer.frame("fight/korvax_punch.bmp", punch, {93, 64},
+    out.push_back(framer.frame("fight/opponent_punch.bmp", punch, {93, 64},
                                {kOpponentStartLeft - kOpponentPunchStep, kOpponentTop}));
 
     Pose hurt;
@@ -330,7 +331,7 @@ std::vector<Sprite> korvaxSprites()
     hurt.legFar = {14, -36, 90};
     hurt.face = Face::Hurt;
     hurt.openHands = true;
-    out.push_back(framer.frame("fight/korvax_hurt.bmp", hurt, {62, 65}, standing));
+    out.push_back(framer.frame("fight/opponent_hurt.bmp", hurt, {62, 65}, standing));
     return out;
 }
 

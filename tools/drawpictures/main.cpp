@@ -144,8 +144,8 @@ void drawAll(const QString& sheetPath)
     const auto korvax = art::korvaxSprites();
     writeSprites(korvax, portraitPalette(korvax, portrait));
     for (const art::Sprite& single :
-         {art::pipSprite("fight/pip_red.bmp", QColor(226, 44, 44)),
-          art::pipSprite("fight/pip_blue.bmp", QColor(52, 120, 236)), art::fireballSprite()})
+         {art::pipSprite("fight/opponent_pip.bmp", QColor(226, 44, 44)),
+          art::pipSprite("fight/hero_pip.bmp", QColor(52, 120, 236)), art::fireballSprite()})
         writeSprites({single}, spritePalette({single}));
 
     // Story screens
@@ -163,8 +163,8 @@ void drawAll(const QString& sheetPath)
         o.reservedCount = 1;
         o.reservedForArt = false;
         o.dither = true;
-        report(out::writeGif(target("story/tamo_figure.gif"), out::reduce(fig, pal, o), true, 0),
-               "story/tamo_figure.gif");
+        report(out::writeGif(target("story/hero_figure.gif"), out::reduce(fig, pal, o), true, 0),
+               "story/hero_figure.gif");
     }
     {
         const QImage pic = art::speakerPicture();
@@ -175,8 +175,8 @@ void drawAll(const QString& sheetPath)
         report(out::writeBmp(target("story/speaker.bmp"), out::reduce(pic, pal, o)),
                "story/speaker.bmp");
     }
-    report(out::writeGif(target("story/korvax_portrait.gif"), portrait, true, -1),
-           "story/korvax_portrait.gif");
+    report(out::writeGif(target("story/villain_portrait.gif"), portrait, true, -1),
+           "story/villain_portrait.gif");
     {
         const QImage pic = art::closingPicture();
         const QVector<QRgb> pal = out::buildPalette({pic}, {}, 0);
