@@ -38,7 +38,8 @@ struct Error {
 class Reader {
 public:
     // Reads the header at once. `game` is the running game's version: a file written by a later
-    // one is refused, as are files of a later format.
+    // one is refused, as are files of a later format. The file and the vocabulary must outlive
+    // the reader.
     Reader(std::istream& file, const Vocabulary& vocabulary, const Version& game);
 
     // The header, or nothing when it was wrong; error() says why.
