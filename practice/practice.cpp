@@ -31,7 +31,7 @@ Practice::Practice(toolkit::Program& program, toolkit::Clock& clock, const Setti
     : clock_(clock), settings_(settings), panel_(program, clock)
 {
     clock_.setSlowdown(settings.slowdown);
-    program.setInputListener(this);
+    program.addInputListener(*this);
 }
 
 void Practice::watch(fight::FightScreen& fight)

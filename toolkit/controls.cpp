@@ -276,6 +276,7 @@ CommandButton::CommandButton(Container& container, TwipRect rect, const std::str
               wrap(new PushButton(QString::fromStdString(caption), container.inside().widget)))
 {
     auto* button = static_cast<QPushButton*>(native().widget.data());
+    button->setObjectName(QString::fromStdString(caption));
     button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(button, &QPushButton::clicked, button, [button] {
         if (auto* window = dynamic_cast<Screen::Window*>(button->window())) {

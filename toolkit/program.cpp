@@ -78,6 +78,16 @@ Screen* Screens::find(const std::string& name) const
     return nullptr;
 }
 
+std::string Screens::nameOf(const Screen& screen) const
+{
+    for (const auto& [name, made] : screens_) {
+        if (made.get() == &screen) {
+            return name;
+        }
+    }
+    throw std::invalid_argument("a screen the program did not make");
+}
+
 std::vector<std::string> Screens::created() const
 {
     std::vector<std::string> names;

@@ -41,6 +41,8 @@ public:
     void moveOn(Screen& current);
     // The named screen if it has been created, else nullptr.
     [[nodiscard]] Screen* find(const std::string& name) const;
+    // The name of a screen the program made.
+    [[nodiscard]] std::string nameOf(const Screen& screen) const;
     [[nodiscard]] std::vector<std::string> created() const;
     [[nodiscard]] std::vector<std::string> visible() const;
     void hideAll();
@@ -53,16 +55,34 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<Screen>>> screens_;  // creation order
 };
 
-// Hears what the player does to the screens, after the screens have done with it: how what the
-// game adds beyond its rules (practice controls) hears keys without taking them from the rules.
+// Hears what the player does to the screens, each input before the screen acts on it: how what
+// the game adds beyond its rules (practice controls, the recording of a game) hears the input
+// without taking it from the rules. Controls are named as the screen names them: a button by
+// its caption, a picture box that takes the focus by its place in the screen's focus order
+// ("box0" first).
 class InputListener {
 public:
     virtual ~InputListener() = default;
-    // A key went down on the screen; `repeated` when it is held and the desktop repeats it.
-    virtual void keyPressed(Screen& screen, std::int16_t keyCode, std::int16_t shiftState,
-                            bool repeated) = 0;
+    // A key went down or up on the screen; `repeated` when it is held and the desktop repeats it.
+    virtual void keyPressed(Screen& /*screen*/, std::int16_t /*keyCode*/,
+                            std::int16_t /*shiftState*/, bool /*repeated*/)
+    {
+    }
+    virtual void keyReleased(Screen& /*screen*/, std::int16_t /*keyCode*/,
+                             std::int16_t /*shiftState*/, bool /*repeated*/)
+    {
+    }
+    // The mouse button went down or up over a named control, or up over none ("").
+    virtual void mousePressed(Screen& /*screen*/, const std::string& /*control*/) {}
+    virtual void mouseReleased(Screen& /*screen*/, const std::string& /*control*/) {}
+    virtual void menuChosen(Screen& /*screen*/, const std::string& /*menu*/,
+                            const std::string& /*item*/)
+    {
+    }
+    // The screen's window was closed from its title bar.
+    virtual void windowClosed(Screen& /*screen*/) {}
     // The screen's window has lost the keyboard focus to another window.
-    virtual void focusLost(Screen& screen) = 0;
+    virtual void focusLost(Screen& /*screen*/) {}
 };
 
 // One run of the game: its clock, event pump and screens, and how it ends.
@@ -89,9 +109,16 @@ public:
     void playSound(const std::string& effect);
     void playButtonClick() { playSound(buttonClick_); }
 
-    // Who hears the player's keys and the screens' loss of focus; nobody until this is called.
-    void setInputListener(InputListener* listener) { inputListener_ = listener; }
-    [[nodiscard]] InputListener* inputListener() const { return inputListener_; }
+    // Adds one more listener to the player's input, heard in the order they were added.
+    void addInputListener(InputListener& listener) { inputListeners_.push_back(&listener); }
+    // Tells every listener, `hear` being the call to make on each.
+    template <typename Hear>
+    void tellInputListeners(Hear hear) const
+    {
+        for (InputListener* listener : inputListeners_) {
+            hear(*listener);
+        }
+    }
 
     // Ends the program at once: every screen closes and no further event runs.
     void end();
@@ -105,7 +132,7 @@ private:
     Screens screens_;
     EndAction endAction_;
     SoundEffects* soundEffects_ = nullptr;
-    InputListener* inputListener_ = nullptr;
+    std::vector<InputListener*> inputListeners_;
     std::string buttonClick_;
     bool ended_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QWindow>
 
@@ -53,6 +54,7 @@ Screen::Window::Window(Screen& owner, const WindowStyle& style) : screen(owner)
 void Screen::Window::closeEvent(QCloseEvent* event)
 {
     event->accept();
+    tellListeners([this](InputListener& listener) { listener.windowClosed(screen); });
     screen.program().end();
 }
 
@@ -78,34 +80,81 @@ void Screen::Window::resizeEvent(QResizeEvent* event)
 
 bool Screen::Window::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress) {
-        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyGoesDown(*static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            tellListeners([&](InputListener& listener) {
+                listener.keyReleased(screen, detail::virtualKeyCode(key->key()),
+                                     detail::shiftState(key->modifiers()), key->isAutoRepeat());
+            });
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const std::string control = namedControlAt(mouse->position().toPoint());
+            const bool pressed = event->type() == QEvent::MouseButtonPress;
+            tellListeners([&](InputListener& listener) {
+                if (pressed) {
+                    listener.mousePressed(screen, control);
+                } else {
+                    listener.mouseReleased(screen, control);
+                }
+            });
+            break;
+        }
+        default:
+            break;
     }
-    const auto* keyEvent = static_cast<QKeyEvent*>(event);
-    const std::int16_t keyCode = detail::virtualKeyCode(keyEvent->key());
-    const std::int16_t shiftState = detail::shiftState(keyEvent->modifiers());
-    bool spent = false;
-    if (keyPreview && keyDown) {
-        const QWidget* focused = focusWidget();
-        const bool usedUp = keyDown(keyCode, shiftState);
-        // A key whose handler hid the focused control is spent too: the focus has moved on by
-        // itself, and the key must not press whatever control it moved to.
-        const bool hidTheFocus = focused != nullptr && !focused->isVisible();
-        spent = usedUp || hidTheFocus;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The listeners hear the key first; then, with key preview on, the screen's handler, before
+// the focused control. Returns whether the key is spent.
+bool Screen::Window::keyGoesDown(const QKeyEvent& key)
+{
+    const std::int16_t keyCode = detail::virtualKeyCode(key.key());
+    const std::int16_t shiftState = detail::shiftState(key.modifiers());
+    tellListeners([&](InputListener& listener) {
+        listener.keyPressed(screen, keyCode, shiftState, key.isAutoRepeat());
+    });
+    if (!keyPreview || !keyDown) {
+        return false;
     }
-    if (InputListener* listener = screen.program().inputListener()) {
-        listener->keyPressed(screen, keyCode, shiftState, keyEvent->isAutoRepeat());
+    const QWidget* focused = focusWidget();
+    const bool usedUp = keyDown(keyCode, shiftState);
+    // A key whose handler hid the focused control is spent too: the focus has moved on by
+    // itself, and the key must not press whatever control it moved to.
+    const bool hidTheFocus = focused != nullptr && !focused->isVisible();
+    return usedUp || hidTheFocus;
+}
+
+// The name of the control under a point of the window: a button's caption, or the name the
+// focus order gave a picture box; nothing over anything else.
+std::string Screen::Window::namedControlAt(QPoint point) const
+{
+    for (const QWidget* widget = childAt(point); widget != nullptr && widget != this;
+         widget = widget->parentWidget()) {
+        if (!widget->objectName().isEmpty()) {
+            return widget->objectName().toStdString();
+        }
     }
-    return spent;
+    return {};
+}
+
+template <typename Hear>
+void Screen::Window::tellListeners(Hear hear)
+{
+    screen.program().tellInputListeners(hear);
 }
 
 void Screen::Window::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) {
-        if (InputListener* listener = screen.program().inputListener()) {
-            listener->focusLost(screen);
-        }
+        tellListeners([this](InputListener& listener) { listener.focusLost(screen); });
     }
 }
 
@@ -117,6 +166,8 @@ Menu::~Menu() = default;
 
 void Menu::addItem(const std::string& caption, std::function<void()> onChoose, Shortcut shortcut)
 {
+    Screen& screen = native_->screen;
+    const std::string menu = native_->menu->title().toStdString();
     QAction* action = native_->menu->addAction(QString::fromStdString(caption));
     if (shortcut.keyCode != 0) {
         action->setShortcut(
@@ -125,7 +176,12 @@ void Menu::addItem(const std::string& caption, std::function<void()> onChoose, S
         action->setShortcutContext(Qt::WindowShortcut);
     }
     QObject::connect(action, &QAction::triggered, action,
-                     [choose = std::move(onChoose)] { choose(); });
+                     [&screen, menu, caption, choose = std::move(onChoose)] {
+                         screen.program().tellInputListeners([&](InputListener& listener) {
+                             listener.menuChosen(screen, menu, caption);
+                         });
+                         choose();
+                     });
 }
 
 // ---- Screen
@@ -162,7 +218,7 @@ std::string Screen::caption() const { return window_->windowTitle().toStdString(
 
 Menu& Screen::addMenu(const std::string& title)
 {
-    auto native = std::make_unique<Menu::Native>();
+    auto native = std::make_unique<Menu::Native>(*this);
     native->menu = window_->menuBar()->addMenu(QString::fromStdString(title));
     menus_.push_back(std::make_unique<Menu>(std::move(native)));
     return *menus_.back();
@@ -171,8 +227,12 @@ Menu& Screen::addMenu(const std::string& title)
 void Screen::setFocusOrder(std::initializer_list<Control*> controls)
 {
     QWidget* previous = nullptr;
+    int box = 0;
     for (Control* control : controls) {
         QWidget* widget = control->native().widget;
+        if (widget->objectName().isEmpty()) {
+            widget->setObjectName(QStringLiteral("box%1").arg(box++));
+        }
         widget->setFocusPolicy(Qt::StrongFocus);
         if (previous == nullptr) {
             widget->setFocus(Qt::OtherFocusReason);

@@ -9,6 +9,7 @@
 #include "toolkit/screen.h"
 
 #include <QColor>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
@@ -51,6 +52,8 @@ private:
 }  // namespace detail
 
 struct Menu::Native {
+    explicit Native(Screen& owner) : screen(owner) {}
+    Screen& screen;
     QPointer<QMenu> menu;
 };
 
@@ -72,6 +75,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool keyGoesDown(const QKeyEvent& key);
+    [[nodiscard]] std::string namedControlAt(QPoint point) const;
+    template <typename Hear>
+    void tellListeners(Hear hear);
 };
 
 }  // namespace toolkit
