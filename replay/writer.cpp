@@ -1,0 +1,115 @@
+#include "replay/writer.h"
+
+#include "replay/words.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+namespace replay {
+
+namespace {
+
+constexpr int kHexBase = 16;
+
+// The words after the time, each piece preceded by its separator.
+class Arguments {
+public:
+    explicit Arguments(std::string_view kind) : text_(kind) {}
+
+    Arguments& operator<<(std::string_view piece)
+    {
+        text_ += word::Separator;
+        text_ += piece;
+        return *this;
+    }
+    Arguments& operator<<(long long number) { return *this << std::to_string(number); }
+
+    [[nodiscard]] const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+std::string digestText(std::uint64_t digest)
+{
+    std::array<char, kDigestDigits> digits{};
+    const auto end = std::to_chars(digits.begin(), digits.end(), digest, kHexBase).ptr;
+    const auto length = static_cast<std::size_t>(end - digits.begin());
+    return std::string(kDigestDigits - length, '0') + std::string(digits.begin(), end);
+}
+
+std::string describe(const Key& key)
+{
+    Arguments arguments(key.motion == Motion::Down ? word::KeyDown : word::KeyUp);
+    arguments << key.screen << key.code << key.shift;
+    if (key.repeat) {
+        arguments << word::Repeat;
+    }
+    return arguments.text();
+}
+
+std::string describe(const Mouse& mouse)
+{
+    Arguments arguments(mouse.motion == Motion::Down ? word::Press : word::Release);
+    return (arguments << mouse.screen << mouse.control.value_or(std::string(word::NoControl)))
+        .text();
+}
+
+std::string describe(const MenuChoice& choice)
+{
+    return (Arguments(word::Menu) << choice.screen << choice.menu << choice.item).text();
+}
+
+std::string describe(const Close& close) { return (Arguments(word::Close) << close.screen).text(); }
+
+std::string describe(const Pause&) { return std::string(word::Pause); }
+
+std::string describe(const Resume&) { return std::string(word::Resume); }
+
+std::string describe(const Speed& speed)
+{
+    return (Arguments(word::Speed) << speed.slowdown).text();
+}
+
+std::string describe(const Step& step)
+{
+    return (Arguments(word::Step) << step.length.count()).text();
+}
+
+std::string describe(const Checkpoint& checkpoint)
+{
+    return (Arguments(word::Checkpoint) << digestText(checkpoint.digest)).text();
+}
+
+std::string describe(const Rewound& rewound)
+{
+    return (Arguments(word::Rewound) << rewound.to.count()).text();
+}
+
+}  // namespace
+
+Writer::Writer(std::ostream& file, const Version& game) : file_(file)
+{
+    writeLine(std::string(word::Magic) + word::Separator + std::to_string(kFormatVersion)
+              + word::LineEnd + std::string(word::Game) + word::Separator + toString(game));
+}
+
+void Writer::write(const Event& event)
+{
+    const auto action =
+        std::visit([](const auto& action) { return describe(action); }, event.action);
+    writeLine(std::to_string(event.time.count()) + word::Separator + action);
+}
+
+// The whole line goes to the stream in one piece and on to the system at once: a line is never
+// left half in the stream's buffer.
+void Writer::writeLine(const std::string& line)
+{
+    const std::string withEnd = line + word::LineEnd;
+    file_.write(withEnd.data(), static_cast<std::streamsize>(withEnd.size()));
+    file_.flush();
+}
+
+}  // namespace replay
