@@ -74,6 +74,7 @@ FightScreen::FightScreen(Program& program)
              &opponentWinsBanner, &heroWinsBanner}) {
         hidden->hide();
     }
+    nameForAssistiveTechnology();
     setFocusOrder(
         {&arena, &startButton, &opponentPipPanel, &heroPipPanel, &restartButton, &continueButton});
     // A key that brings up Continue after a win does only that.
@@ -99,6 +100,25 @@ std::array<FightScreen::BankedTimer, 12> FightScreen::timerBank()
              {"hero jump", heroJumpTimer, &heroJumpBusy},
              {"match", matchRunningFlag, nullptr},
              {"hero step", heroStepTimer, &heroStepBusy}}};
+}
+
+// What a screen reader tells of the arena: the fighters and the pips by name, so that it counts
+// the pips a fighter has left, and each banner spoken as it comes up.
+void FightScreen::nameForAssistiveTechnology()
+{
+    arena.setAccessibleName("Arena");
+    opponentPipPanel.setAccessibleName("Korvax's pips");
+    heroPipPanel.setAccessibleName("Tamo's pips");
+    for (std::size_t pip = 0; pip < opponentPips.size(); ++pip) {
+        opponentPips[pip].setAccessibleName("Korvax's pip");
+        heroPips[pip].setAccessibleName("Tamo's pip");
+    }
+    hero.setAccessibleName("Tamo");
+    opponent.setAccessibleName("Korvax");
+    fireball.setAccessibleName("Fireball");
+    for (Label* banner : {&opponentWinsBanner, &heroWinsBanner, &opponentPerfect, &heroPerfect}) {
+        banner->announceWhenShown();
+    }
 }
 
 // From here on the screen sees every key before the control with the focus.

@@ -152,6 +152,7 @@ private:
 
     enum class LastWait { Plain, WalkKeeping };
 
+    void nameForAssistiveTechnology();
     void load();
     // The fighter takes the frame's picture and size, its top-left corner fixed.
     static void showFrame(toolkit::ImageBox& fighter, const toolkit::Picture& frame);

@@ -20,6 +20,7 @@ ChallengeScreen::ChallengeScreen(Program& program)
                 {.transparent = true, .pointSize = 13.5}),
       fightButton(*this, {3000, 3600, 1695, 615}, "Fight", [this] { moveOn(); })
 {
+    villainPortrait.setAccessibleName("Korvax, horned and red-eyed, in black armour");
     setFocusOrder({&villainPortrait, &fightButton});
 }
 

@@ -22,6 +22,7 @@ TitleScreen::TitleScreen(Program& program)
              .pointSize = 24}),
       enterButton(*this, {2400, 5520, 2055, 615}, "Enter", [this] { moveOn(); })
 {
+    artwork.setAccessibleName("A figure raising a sky lantern under the full moon");
     Menu& game = addMenu("Game");
     game.addItem("Enter", [this] { moveOn(); }, {key::F2});
     game.addItem("Exit", [this] { this->program().end(); }, {key::Delete});

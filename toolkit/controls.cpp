@@ -1,6 +1,8 @@
 #include "toolkit/controls.h"
 
 #include "toolkit/program.h"
+#include "toolkit/qt/accessible.h"
+#include "toolkit/qt/answer_popup.h"
 #include "toolkit/qt/native.h"
 
 #include <QKeyEvent>
@@ -156,6 +158,17 @@ void Control::setVisible(bool visible)
     native_->widget->setVisible(visible);
 }
 
+void Control::setAccessibleName(const std::string& name)
+{
+    native_->widget->setAccessibleName(QString::fromStdString(name));
+}
+
+void Control::showAnswer(const std::string& text) const
+{
+    const QWidget& widget = *native_->widget;
+    detail::AnswerPopup::of(widget).answerAt(widget, QString::fromStdString(text));
+}
+
 void Control::resize(Twips width, Twips height)
 {
     rect_.width = width;
@@ -206,6 +219,7 @@ PictureBox::PictureBox(Container& container, TwipRect rect, const PictureBoxStyl
     auto* backdrop = new detail::Backdrop(frame, style.background, detail::pixmapOf(style.picture));
     backdrop->setGeometry(frame->contentsRect());
     inside().widget = backdrop;
+    detail::presentAs(*frame, style.picture.empty() ? QAccessible::Pane : QAccessible::Graphic);
 }
 
 Twips PictureBox::scaleWidth() const { return border_ ? width() - 4 * kTwipsPerPixel : width(); }
@@ -216,6 +230,7 @@ ImageBox::ImageBox(Container& container, Twips left, Twips top, const Picture& p
     : Control(container, Kind::Lightweight, {left, top, 0, 0},
               wrap(new PictureView(container.inside().widget)))
 {
+    detail::presentAs(*native().widget, QAccessible::Graphic);
     setPicture(picture);
 }
 
@@ -267,6 +282,10 @@ void Label::setCaption(const std::string& caption)
 {
     static_cast<QLabel*>(native().widget.data())->setText(QString::fromStdString(caption));
 }
+
+// Qt tells assistive technology each time a widget comes up; a screen reader speaks what comes
+// up in the role of a notification.
+void Label::announceWhenShown() { detail::presentAs(*native().widget, QAccessible::Notification); }
 
 // ---- CommandButton
 

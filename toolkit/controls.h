@@ -3,6 +3,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/picture.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@ struct Native;
 }
 
 class Container;
+
+// How long a control's answer stays up, on the wall's clock, unless the player goes on first.
+inline constexpr std::chrono::milliseconds kAnswerShownFor{6000};
 
 // A control placed in twips inside its container's inner area.
 //
@@ -38,6 +42,14 @@ public:
     void setVisible(bool visible);
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
+
+    // The name assistive technology, such as a screen reader, gives the control: what a picture
+    // shows. Buttons and labels go by their captions unless named here.
+    void setAccessibleName(const std::string& name);
+    // A short answer in a tooltip-style popup at the control, which assistive technology hears
+    // too. It goes after kAnswerShownFor, or at the player's next key press or click; the
+    // screen's controls, their places and the focus stay as they are.
+    void showAnswer(const std::string& text) const;
 
     [[nodiscard]] detail::Native& native() const { return *native_; }
 
@@ -85,7 +97,8 @@ struct PictureBoxStyle {
 };
 
 // A bordered container with a background and an optional picture, clipped at its edges.
-// It takes the keyboard focus when it is in its screen's focus order.
+// It takes the keyboard focus when it is in its screen's focus order. Assistive technology sees
+// it as an image when it shows a picture, else as a panel of the controls in it.
 class PictureBox final : public Control, public Container {
 public:
     PictureBox(Container& container, TwipRect rect, const PictureBoxStyle& style = {});
@@ -96,7 +109,8 @@ private:
     bool border_;
 };
 
-// Shows a picture at its own size, opaque, without a border; takes exactly that size.
+// Shows a picture at its own size, opaque, without a border; takes exactly that size. Assistive
+// technology sees it as an image.
 class ImageBox final : public Control {
 public:
     ImageBox(Container& container, Twips left, Twips top, const Picture& picture = {});
@@ -126,6 +140,9 @@ public:
           const LabelStyle& style = {});
     [[nodiscard]] std::string caption() const;
     void setCaption(const std::string& caption);
+    // From now on assistive technology hears the caption each time the label comes up, as a
+    // screen reader speaks a notification: how a player who cannot see it learns of a banner.
+    void announceWhenShown();
 };
 
 // A push button: a click, or space or Enter while it has the focus, runs its action.

@@ -132,7 +132,7 @@ TEST(ScreenFlow, everyCommandLeadsWhereItShould)
          [](Flow& f) { f.press("selection", key::Delete); },
          {"selection"},
          false},
-        {"selection: Hanuvel, Piret, Ostrel do nothing",
+        {"selection: Hanuvel, Piret, Ostrel answer, and the screen stays",
          "selection",
          [](Flow& f) {
              auto& s = f.screen<screens::SelectionScreen>("selection");
@@ -160,7 +160,7 @@ TEST(ScreenFlow, everyCommandLeadsWhereItShould)
          [](Flow& f) { input::choose(f.screen("briefing"), "Game", "Begin"); },
          {"challenge"},
          false},
-        {"briefing: No does nothing",
+        {"briefing: No answers, and the screen stays",
          "briefing",
          [](Flow& f) { f.click(f.screen<screens::BriefingScreen>("briefing").noButton); },
          {"briefing"},

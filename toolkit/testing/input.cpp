@@ -1,10 +1,13 @@
 #include "toolkit/testing/input.h"
 
 #include "toolkit/pump.h"
+#include "toolkit/qt/answer_popup.h"
 #include "toolkit/qt/keymap.h"
 #include "toolkit/qt/native.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -12,6 +15,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace toolkit::testing {
 
@@ -51,6 +56,109 @@ bool hasFocus(const Control& control)
 }
 
 void focus(const Control& control) { widgetOf(control)->setFocus(Qt::TabFocusReason); }
+
+bool isActive(const Screen& screen) { return QApplication::activeWindow() == &screen.window(); }
+
+std::string layoutOf(const Screen& screen)
+{
+    const QWidget& window = screen.window();
+    QString layout;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->isWindow()) {
+            continue;
+        }
+        const QRect place = widget->geometry();
+        layout +=
+            QStringLiteral("%1 \"%2\" %3,%4 %5x%6 %7\n")
+                .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+                .arg(place.x())
+                .arg(place.y())
+                .arg(place.width())
+                .arg(place.height())
+                .arg(widget->isVisible() ? "shown" : "hidden");
+    }
+    layout += QStringLiteral("tab order:");
+    for (const QWidget* widget = window.nextInFocusChain(); widget != &window;
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+            layout += QStringLiteral(" \"%1\"").arg(widget->objectName());
+        }
+    }
+    return layout.toStdString();
+}
+
+std::string shownAnswer()
+{
+    const detail::AnswerPopup* popup = detail::AnswerPopup::shown();
+    return popup != nullptr ? popup->text().toStdString() : std::string();
+}
+
+bool answerStandsAt(const Control& control)
+{
+    const detail::AnswerPopup* popup = detail::AnswerPopup::shown();
+    if (popup == nullptr) {
+        return false;
+    }
+    const QWidget* widget = widgetOf(control);
+    const QRect at(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QRect answer = popup->geometry();
+    constexpr int kNear = 4;  // pixels between the control and its answer, at most
+    const bool below = answer.top() > at.bottom() && answer.top() - at.bottom() <= kNear;
+    const bool above = answer.bottom() < at.top() && at.top() - answer.bottom() <= kNear;
+    return answer.left() == at.left() && (below || above);
+}
+
+void waitOnTheWall(std::chrono::milliseconds length)
+{
+    QTest::qWait(static_cast<int>(length.count()));
+}
+
+namespace {
+std::string roleName(QAccessible::Role role)
+{
+    switch (role) {
+        case QAccessible::PushButton:
+            return "push button";
+        case QAccessible::StaticText:
+            return "label";
+        case QAccessible::Graphic:
+            return "image";
+        case QAccessible::Pane:
+            return "panel";
+        case QAccessible::Notification:
+            return "notification";
+        default:
+            return "role " + std::to_string(static_cast<int>(role));
+    }
+}
+
+Accessible accessibleOf(QWidget* widget)
+{
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (accessible == nullptr) {
+        ADD_FAILURE() << "assistive technology cannot see " << widget->objectName().toStdString();
+        return {};
+    }
+    return {roleName(accessible->role()), accessible->text(QAccessible::Name).toStdString()};
+}
+}  // namespace
+
+void PrintTo(const Accessible& accessible, std::ostream* out)
+{
+    *out << accessible.role << " \"" << accessible.name << '"';
+}
+
+Accessible accessibleOf(const Control& control) { return accessibleOf(widgetOf(control)); }
+
+Accessible accessibleAnswer()
+{
+    detail::AnswerPopup* popup = detail::AnswerPopup::shown();
+    if (popup == nullptr) {
+        ADD_FAILURE() << "no answer is up";
+        return {};
+    }
+    return accessibleOf(popup);
+}
 
 struct KeyLog::Watcher final : public QObject {
     Watcher(QWindow* window, const EventPump& pump) : window(window), pump(pump)

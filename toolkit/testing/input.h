@@ -6,7 +6,9 @@
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 
+#include <chrono>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,31 @@ void closeWindow(Screen& screen);
 [[nodiscard]] bool hasFocus(const Control& control);
 // Gives the control the keyboard focus, as Tab does when it comes to it.
 void focus(const Control& control);
+
+// Whether the screen is the active window, the one that keys go to.
+[[nodiscard]] bool isActive(const Screen& screen);
+// Every widget of the screen's window in its drawing order, with its place, size and whether it
+// is shown, then the order in which Tab visits them: two equal layouts look and tab alike.
+[[nodiscard]] std::string layoutOf(const Screen& screen);
+
+// The answer up in its popup, or "" when none is.
+[[nodiscard]] std::string shownAnswer();
+// Whether the answer up stands at the control: its left edge in line, just below or above it.
+[[nodiscard]] bool answerStandsAt(const Control& control);
+// Lets the wall's time pass, with Qt's events and timers handled but no game time passing.
+void waitOnTheWall(std::chrono::milliseconds length);
+
+// How assistive technology, such as a screen reader, sees a control or the answer up: the
+// role as a screen reader names it ("push button", "label", "image", "panel", "notification")
+// and the name it reads.
+struct Accessible {
+    std::string role;
+    std::string name;
+    bool operator==(const Accessible&) const = default;
+};
+void PrintTo(const Accessible& accessible, std::ostream* out);
+[[nodiscard]] Accessible accessibleOf(const Control& control);
+[[nodiscard]] Accessible accessibleAnswer();
 
 // Every key press and release that reaches a screen's window while the log lives, with the time
 // on the pump's clock, seen before the screen's own key handling.
