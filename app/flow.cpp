@@ -36,11 +36,16 @@ toolkit::Screens::Factory factory()
     return [](toolkit::Program& program) { return std::make_unique<ScreenType>(program); };
 }
 
-// The fight, heard through the program's sound effects and watched by practice, where there is.
-toolkit::Screens::Factory fightWatchedBy(practice::Practice* practice)
+// The fight, heard through the program's sound effects and watched by practice, where there is;
+// played with the player's own keys, where there are.
+toolkit::Screens::Factory fightWatchedBy(practice::Practice* practice,
+                                         const toolkit::KeyTranslation* playersKeys)
 {
-    return [practice](toolkit::Program& program) {
+    return [practice, playersKeys](toolkit::Program& program) {
         auto screen = std::make_unique<fight::FightScreen>(program);
+        if (playersKeys != nullptr) {
+            screen->translateKeysBy(*playersKeys);
+        }
         screen->setEventListener([&program, practice](fight::Event event) {
             if (const char* sound = soundOf(event)) {
                 program.playSound(sound);
@@ -57,14 +62,15 @@ toolkit::Screens::Factory fightWatchedBy(practice::Practice* practice)
 }
 }  // namespace
 
-void defineScreens(toolkit::Program& program, practice::Practice* practice)
+void defineScreens(toolkit::Program& program, practice::Practice* practice,
+                   const toolkit::KeyTranslation* playersKeys)
 {
     program.screens().defineInOrder({
         {"title", factory<screens::TitleScreen>()},
         {"selection", factory<screens::SelectionScreen>()},
         {"briefing", factory<screens::BriefingScreen>()},
         {"challenge", factory<screens::ChallengeScreen>()},
-        {"fight", fightWatchedBy(practice)},
+        {"fight", fightWatchedBy(practice, playersKeys)},
         {"closing", factory<screens::ClosingScreen>()},
     });
 }

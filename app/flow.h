@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/geometry.h"
+#include "toolkit/screen.h"
 
 #include <span>
 #include <string>
@@ -22,8 +23,10 @@ inline constexpr toolkit::Twips kLongestScreenSide = 7290;
 
 // Teaches the program the game's six screens, in the order the player meets them: title,
 // selection, briefing, challenge, fight, closing. Each is created on its first show; practice,
-// where given, watches the fight from its creation.
-void defineScreens(toolkit::Program& program, practice::Practice* practice = nullptr);
+// where given, watches the fight from its creation, and the player's own keys, where given, are
+// read on the fight screen as the keys they stand for.
+void defineScreens(toolkit::Program& program, practice::Practice* practice = nullptr,
+                   const toolkit::KeyTranslation* playersKeys = nullptr);
 
 // Sends the game's sounds to `effects`: every button's click and what the fight does.
 void playSoundsThrough(toolkit::Program& program, toolkit::SoundEffects& effects);

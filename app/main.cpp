@@ -1,12 +1,17 @@
+#include "app/controls.h"
+#include "app/controls_window.h"
 #include "app/devices.h"
 #include "app/flow.h"
 #include "app/options.h"
+#include "app/settings.h"
+#include "app/volume.h"
 #include "assets/pictures.h"
 #include "assets/sounds.h"
 #include "practice/practice.h"
 #include "toolkit/clock.h"
 #include "toolkit/gamepad.h"
 #include "toolkit/program.h"
+#include "toolkit/settings_file.h"
 #include "toolkit/sound.h"
 #include "toolkit/window_system.h"
 
@@ -33,10 +38,16 @@ int cannotStart(const std::string& problem)
 
 int main(int argc, char** argv)
 {
-    const app::Options options = app::readCommandLine(argc, argv);
+    // The command line wins over the settings the player keeps, for this run only.
+    toolkit::SettingsFile settingsFile(toolkit::SettingsFile::pathFor("skylantern"));
+    app::Options kept;
+    app::Controls controls;
+    const auto settingsProblems = app::readSettings(settingsFile, kept, controls);
+    const app::Options options = app::readCommandLine(argc, argv, kept);
     if (options.exitStatus) {
         return *options.exitStatus;
     }
+    app::report(settingsProblems);
     if (const auto problem = toolkit::WindowSystem::zoomBy(options.zoom, app::kLongestScreenSide)) {
         return cannotStart(*problem);
     }
@@ -57,8 +68,14 @@ int main(int argc, char** argv)
     toolkit::Program program(clock);
     practice::Practice practice(program, clock, options.practice);
     app::playSoundsThrough(program, sound);
+    app::Volume volume(program, sound, settingsFile, options.volume);
     toolkit::Gamepad gamepad(program, app::kControllerKeys);
-    app::defineScreens(program, &practice);
+    app::ControlsWindow controlsWindow(controls, settingsFile);
+    practice.offerControls([&controlsWindow] { controlsWindow.open(); });
+    app::defineScreens(program, &practice, &controls.translation());
     app::start(program);
+    if (options.controlsWindow) {
+        controlsWindow.open();
+    }
     program.run();
 }

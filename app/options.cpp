@@ -4,22 +4,36 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 namespace app {
 
 namespace {
 
-std::optional<std::string> readZoom(const std::string& text, int& zoom)
+std::optional<std::string> readWholeNumber(const std::string& text, int lowest, int highest,
+                                           int& number)
 {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1
-        || value > kLargestZoom) {
-        return "expected a whole number from 1 to " + std::to_string(kLargestZoom) + ", not '"
-               + text + "'";
+    if (error != std::errc() || end != text.data() + text.size() || value < lowest
+        || value > highest) {
+        return "expected a whole number from " + std::to_string(lowest) + " to "
+               + std::to_string(highest) + ", not '" + text + "'";
     }
-    zoom = value;
+    number = value;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> readZoom(const std::string& text, int& zoom)
+{
+    return readWholeNumber(text, 1, kLargestZoom, zoom);
+}
+
+std::optional<std::string> readVolume(const std::string& text, int& volume)
+{
+    return readWholeNumber(text, 0, kLoudest, volume);
 }
 
 // A speed as a fraction of full speed: 1, 1/2, 1/4, 1/8 or 1/16, or the same as decimals.
@@ -37,11 +51,9 @@ std::optional<std::string> readSpeed(const std::string& text, int& slowdown)
     return "expected 1, 1/2, 1/4, 1/8 or 1/16, not '" + text + "'";
 }
 
-}  // namespace
-
-Options readCommandLine(int argc, const char* const* argv)
+Options readCommandLine(int argc, const char* const* argv, Options start)
 {
-    Options options;
+    Options options = std::move(start);
     toolkit::CommandLine commandLine("skylantern", SKYLANTERN_VERSION,
                                      "Sky Lantern: a small side-view fighting game.");
     commandLine.addValue(
@@ -49,6 +61,10 @@ Options readCommandLine(int argc, const char* const* argv)
         "Show every screen N times larger (1 to 4), on top of the desktop's own scale.",
         [&options](const std::string& n) { return readZoom(n, options.zoom); });
     commandLine.addSwitch("mute", "Play without sound.", [&options] { options.mute = true; });
+    commandLine.addValue(
+        "volume", "N",
+        "Play the sound at N percent (0 to 100; keys PageDown and PageUp change it).",
+        [&options](const std::string& n) { return readVolume(n, options.volume); });
     commandLine.addValue(
         "speed", "S",
         "Run the fight at S of full speed: 1, 1/2, 1/4, 1/8 or 1/16 (keys - and + change it).",
@@ -58,6 +74,8 @@ Options readCommandLine(int argc, const char* const* argv)
     commandLine.addSwitch("no-auto-pause",
                           "Keep the fight running when its window loses the focus.",
                           [&options] { options.practice.autoPause = false; });
+    commandLine.addSwitch("controls", "Open the Controls window, to choose the fight's keys.",
+                          [&options] { options.controlsWindow = true; });
     options.exitStatus = commandLine.read(argc, argv);
     return options;
 }

@@ -19,11 +19,15 @@ using toolkit::Twips;
 
 namespace {
 
-// The panel's size and its lines, in twips: as tall as the fight's window.
+// The panel's size and its lines, in twips: its lines as tall as the fight's window, with the
+// Controls button under them.
 constexpr Twips kWidth = 3900;
-constexpr Twips kHeight = 3750;
 constexpr Twips kMargin = 120;
 constexpr Twips kLine = 225;
+constexpr int kLines = 16;
+constexpr Twips kButtonWidth = 1050;
+constexpr Twips kButtonHeight = 330;
+constexpr Twips kHeight = kMargin + kLines * kLine + kButtonHeight + kMargin;
 constexpr Twips kTextWidth = kWidth - 2 * kMargin;
 // How many of the player's last inputs it lists.
 constexpr std::size_t kRecentInputs = 6;
@@ -85,6 +89,15 @@ Panel::Panel(toolkit::Program& program, const toolkit::Clock& clock)
       inputsTitle_(window_, line(7), "Last inputs, ms from the last landed blow:"),
       inputs_(window_, line(8, static_cast<int>(kRecentInputs)), ""),
       keys_(window_, line(14, 2), "P pause   S step a frame (Shift: 1 ms)   - + speed   F3 panel"),
+      controls_(
+          window_,
+          {kWidth - kMargin - kButtonWidth, kMargin + kLines * kLine, kButtonWidth, kButtonHeight},
+          "Controls...",
+          [this] {
+              if (openControls_) {
+                  openControls_();
+              }
+          }),
       refresher_(
           program.pump(), kRefreshEvery, [this] { refresh(); }, toolkit::TimeBase::Wall)
 {

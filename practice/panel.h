@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace toolkit {
 class Clock;
@@ -39,6 +41,8 @@ public:
     void hear(fight::Event event);
     // Shows the fight as it is now.
     void refresh();
+    // What the Controls button does.
+    void offerControls(std::function<void()> open) { openControls_ = std::move(open); }
 
     // What the panel shows, a line each.
     [[nodiscard]] std::string clockLine() const { return clock_.caption(); }
@@ -73,6 +77,8 @@ private:
     toolkit::Label inputsTitle_;
     toolkit::Label inputs_;
     toolkit::Label keys_;
+    std::function<void()> openControls_;
+    toolkit::CommandButton controls_;
     toolkit::Timer refresher_;
 };
 

@@ -5,6 +5,8 @@
 #include "toolkit/program.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace toolkit {
 class Clock;
@@ -52,6 +54,8 @@ public:
     void focusLost(toolkit::Screen& screen) override;
 
     [[nodiscard]] const Panel& panel() const { return panel_; }
+    // The panel's Controls button opens the window where the player chooses the fight's keys.
+    void offerControls(std::function<void()> open) { panel_.offerControls(std::move(open)); }
 
 private:
     void togglePause();

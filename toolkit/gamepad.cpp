@@ -360,7 +360,8 @@ private:
         }
         QWindow* window = program_.screens().find(shown.back())->window().windowHandle();
         QCoreApplication::postEvent(
-            window, new QKeyEvent(type, detail::qtKey(key), Qt::NoModifier, QString(), repeated));
+            window, new detail::GameKeyEvent(type, detail::qtKey(key), Qt::NoModifier, QString(),
+                                             repeated));
     }
 
     Program& program_;

@@ -3,7 +3,12 @@
 #include "toolkit/qt/native.h"
 #include "toolkit/screen.h"
 
+#include "toolkit/qt/keymap.h"
+
 #include <QCloseEvent>
+#include <QKeyEvent>
+
+#include <utility>
 
 namespace toolkit {
 
@@ -15,12 +20,13 @@ constexpr int kGapInPixels = 8;
 }  // namespace
 
 struct Panel::Window final : public QWidget {
-    Window(const std::string& caption, QSize clientSize)
-        : QWidget(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus)
+    Window(const std::string& caption, QSize clientSize, PanelFocus focus)
+        : QWidget(nullptr, focus == PanelFocus::Takes ? Qt::WindowFlags(Qt::Window)
+                                                      : Qt::Window | Qt::WindowDoesNotAcceptFocus)
     {
         setWindowTitle(QString::fromStdString(caption));
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_ShowWithoutActivating, focus == PanelFocus::Never);
+        setFocusPolicy(focus == PanelFocus::Takes ? Qt::StrongFocus : Qt::NoFocus);
         setFixedSize(clientSize);
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, detail::toQColor(Colour::buttonFace()));
@@ -46,8 +52,20 @@ struct Panel::Window final : public QWidget {
     }
 
     bool showBeside = false;  // whether the panel is to show while its screen does
+    std::function<void(Shortcut key)> keyHandler;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (keyHandler && !event->isAutoRepeat()) {
+            keyHandler(
+                {detail::virtualKeyCode(event->key()), detail::shiftState(event->modifiers())});
+        }
+    }
+
+    // Tab is a key like the others here: nothing in the panel takes the focus from it.
+    bool focusNextPrevChild(bool /*next*/) override { return false; }
+
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -88,10 +106,10 @@ private:
     QWidget* beside_ = nullptr;
 };
 
-Panel::Panel(const std::string& caption, Twips clientWidth, Twips clientHeight)
+Panel::Panel(const std::string& caption, Twips clientWidth, Twips clientHeight, PanelFocus focus)
     : Container(std::make_unique<detail::Native>()),
-      window_(
-          std::make_unique<Window>(caption, QSize(toPixels(clientWidth), toPixels(clientHeight))))
+      window_(std::make_unique<Window>(caption,
+                                       QSize(toPixels(clientWidth), toPixels(clientHeight)), focus))
 {
     inside().widget = window_.get();
 }
@@ -103,6 +121,18 @@ Panel::~Panel()
 }
 
 void Panel::showBeside(const Screen& screen) { window_->standBeside(screen.window()); }
+
+void Panel::showInFront()
+{
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void Panel::setKeyHandler(std::function<void(Shortcut key)> handler)
+{
+    window_->keyHandler = std::move(handler);
+}
 
 void Panel::hide()
 {

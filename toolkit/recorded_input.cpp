@@ -21,7 +21,8 @@ namespace {
 void sendKey(Screen& screen, QEvent::Type type, std::int16_t keyCode, std::int16_t shiftState,
              bool repeated)
 {
-    QKeyEvent key(type, detail::qtKey(keyCode), detail::modifiers(shiftState), QString(), repeated);
+    detail::GameKeyEvent key(type, detail::qtKey(keyCode), detail::modifiers(shiftState), QString(),
+                             repeated);
     QCoreApplication::sendEvent(screen.window().windowHandle(), &key);
 }
 

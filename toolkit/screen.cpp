@@ -86,8 +86,8 @@ bool Screen::Window::eventFilter(QObject* watched, QEvent* event)
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
             tellListeners([&](InputListener& listener) {
-                listener.keyReleased(screen, detail::virtualKeyCode(key->key()),
-                                     detail::shiftState(key->modifiers()), key->isAutoRepeat());
+                listener.keyReleased(screen, gameKeyOf(*key), detail::shiftState(key->modifiers()),
+                                     key->isAutoRepeat());
             });
             break;
         }
@@ -115,7 +115,7 @@ bool Screen::Window::eventFilter(QObject* watched, QEvent* event)
 // the focused control. Returns whether the key is spent.
 bool Screen::Window::keyGoesDown(const QKeyEvent& key)
 {
-    const std::int16_t keyCode = detail::virtualKeyCode(key.key());
+    const std::int16_t keyCode = gameKeyOf(key);
     const std::int16_t shiftState = detail::shiftState(key.modifiers());
     tellListeners([&](InputListener& listener) {
         listener.keyPressed(screen, keyCode, shiftState, key.isAutoRepeat());
@@ -129,6 +129,18 @@ bool Screen::Window::keyGoesDown(const QKeyEvent& key)
     // itself, and the key must not press whatever control it moved to.
     const bool hidTheFocus = focused != nullptr && !focused->isVisible();
     return usedUp || hidTheFocus;
+}
+
+// The key as the game knows it: the one it stands for, when the player chose it for one of the
+// game's own.
+std::int16_t Screen::Window::gameKeyOf(const QKeyEvent& key) const
+{
+    const std::int16_t keyCode = detail::virtualKeyCode(key.key());
+    if (translation == nullptr || dynamic_cast<const detail::GameKeyEvent*>(&key) != nullptr) {
+        return keyCode;
+    }
+    const auto found = translation->find(keyCode);
+    return found != translation->end() ? found->second : keyCode;
 }
 
 // The name of the control under a point of the window: a button's caption, or the name the
@@ -246,6 +258,11 @@ void Screen::setFocusOrder(std::initializer_list<Control*> controls)
 void Screen::setKeyPreview(bool on) { window_->keyPreview = on; }
 
 void Screen::setKeyDownHandler(KeyDownHandler handler) { window_->keyDown = std::move(handler); }
+
+void Screen::translateKeysBy(const KeyTranslation& translation)
+{
+    window_->translation = &translation;
+}
 
 void Screen::moveOn() { program_.screens().moveOn(*this); }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct WindowStyle {
 // whether the key is used up; a key that is not goes on to the focused control, unless the
 // handler hid that control.
 using KeyDownHandler = std::function<bool(std::int16_t keyCode, std::int16_t shiftState)>;
+
+// The player's own keys: a key found here reaches the screen's listeners and its handler as the
+// key it stands for, 0 standing for a key the game has no code for. Input played back from a
+// record and a controller's buttons are the game's own keys already and are never looked up.
+using KeyTranslation = std::map<std::int16_t, std::int16_t>;
 
 // A menu of a screen's menu bar. Its items' shortcuts act only while the screen is the
 // active window.
@@ -67,6 +73,9 @@ public:
     // With key preview on, the handler sees every key before the focused control.
     void setKeyPreview(bool on);
     void setKeyDownHandler(KeyDownHandler handler);
+    // From now on the player's keys are translated by `translation`, which the caller keeps
+    // alive and may change at any time.
+    void translateKeysBy(const KeyTranslation& translation);
 
     // Hides this screen, then shows the one the player meets next, creating it on its first
     // show.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <Qt>
 
@@ -13,5 +14,12 @@ namespace toolkit::detail {
 [[nodiscard]] int qtKey(std::int16_t virtualKeyCode);
 [[nodiscard]] std::int16_t shiftState(Qt::KeyboardModifiers modifiers);
 [[nodiscard]] Qt::KeyboardModifiers modifiers(std::int16_t shiftState);
+
+// A key that is one of the game's own already: played back from a record, or pressed by a
+// controller's button. The player's own keys are never looked up for it.
+class GameKeyEvent final : public QKeyEvent {
+public:
+    using QKeyEvent::QKeyEvent;
+};
 
 }  // namespace toolkit::detail

@@ -65,6 +65,7 @@ struct Screen::Window final : public QMainWindow {
     QSize clientSize;
     bool keyPreview = false;
     KeyDownHandler keyDown;
+    const KeyTranslation* translation = nullptr;
 
     // The largest the window may grow, in pixels: the same number of device pixels a side on
     // any screen, however it is scaled.
@@ -78,6 +79,7 @@ protected:
 
 private:
     bool keyGoesDown(const QKeyEvent& key);
+    [[nodiscard]] std::int16_t gameKeyOf(const QKeyEvent& key) const;
     [[nodiscard]] std::string namedControlAt(QPoint point) const;
     template <typename Hear>
     void tellListeners(Hear hear);
