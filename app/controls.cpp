@@ -100,7 +100,8 @@ std::vector<Controls::Refusal> Controls::chooseAll(const Choice& choice)
                 }
             }
         }
-        for (std::size_t action = 0; action < kActions.size() && !again; ++action) {
+        // Checked from the last: of two actions that want one key, the later gives way.
+        for (std::size_t action = kActions.size(); action-- > 0 && !again;) {
             std::string reason;
             if (choice.at(action) && !refused.at(action)
                 && !keysFrom(*choice.at(action), action, reason)) {

@@ -14,7 +14,25 @@ namespace toolkit {
 
 namespace {
 
+constexpr const char* kStrayLines = "has lines that are not name=value settings";
+
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// Whether every line is a setting (name=value), a [group] heading, a comment or blank. The
+// settings store passes over other lines without a word to anyone who reads it after the first.
+bool holdsOnlySettings(const QString& text)
+{
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QStringView trimmed = line.trimmed();
+        const bool fits = trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#')
+                          || (trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
+                          || trimmed.contains(u'=');
+        if (!fits) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // What keeps the file's text from being read as settings, or nothing.
 std::optional<std::string> unreadable(const QString& path)
@@ -32,6 +50,9 @@ std::optional<std::string> unreadable(const QString& path)
     const QString text = utf8.decode(bytes);
     if (bytes.contains('\0') || utf8.hasError()) {
         return "is not a text file";
+    }
+    if (!holdsOnlySettings(text)) {
+        return kStrayLines;
     }
     return std::nullopt;
 }
@@ -57,15 +78,12 @@ SettingsFile::SettingsFile(std::string path) : path_(std::move(path))
         return;
     }
     problem_ = unreadable(file);
-    if (problem_) {
-        writable_ = false;
-        return;
+    writable_ = !problem_;
+    // What can be read of a text file with a few stray lines still holds.
+    if (!problem_ || *problem_ == kStrayLines) {
+        settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
     }
-    settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    if (settings_->status() == QSettings::FormatError) {
-        problem_ = "has lines that are not name=value settings";
-        writable_ = false;
-    } else if (QFileInfo(file).size() == 0) {
+    if (!problem_ && QFileInfo(file).size() == 0) {
         problem_ = "is empty";
     }
 }
