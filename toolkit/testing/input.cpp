@@ -1,5 +1,6 @@
 #include "toolkit/testing/input.h"
 
+#include "toolkit/panel.h"
 #include "toolkit/pump.h"
 #include "toolkit/qt/answer_popup.h"
 #include "toolkit/qt/keymap.h"
@@ -36,6 +37,14 @@ void activate(Screen& screen)
 void press(Screen& screen, std::int16_t keyCode, std::int16_t shiftState)
 {
     QTest::keyClick(screen.window().windowHandle(), static_cast<Qt::Key>(detail::qtKey(keyCode)),
+                    detail::modifiers(shiftState));
+}
+
+void press(const Panel& panel, std::int16_t keyCode, std::int16_t shiftState)
+{
+    QWidget* window = panel.inside().widget;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << "the panel never took the focus";
+    QTest::keyClick(window->windowHandle(), static_cast<Qt::Key>(detail::qtKey(keyCode)),
                     detail::modifiers(shiftState));
 }
 

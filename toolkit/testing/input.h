@@ -16,6 +16,7 @@
 namespace toolkit {
 class Control;
 class EventPump;
+class Panel;
 class Screen;
 }  // namespace toolkit
 
@@ -26,6 +27,8 @@ namespace toolkit::testing {
 void activate(Screen& screen);
 // A key press and release, with the given shift state.
 void press(Screen& screen, std::int16_t keyCode, std::int16_t shiftState = shift::None);
+// A key press and release in a panel that takes the focus, once it has it.
+void press(const Panel& panel, std::int16_t keyCode, std::int16_t shiftState = shift::None);
 // A left click in the middle of a control.
 void click(const Control& control);
 // What a click on the window's close box does.
