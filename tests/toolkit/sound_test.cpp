@@ -1,9 +1,15 @@
 #include "toolkit/sound.h"
+#include "app/controls.h"
+#include "app/flow.h"
+#include "app/options.h"
+#include "app/settings.h"
+#include "app/volume.h"
 #include "assets/sounds.h"
 #include "toolkit/clock.h"
 #include "toolkit/controls.h"
 #include "toolkit/program.h"
 #include "toolkit/screen.h"
+#include "toolkit/settings_file.h"
 #include "toolkit/sound_mix.h"
 #include "toolkit/testing/input.h"
 #include "toolkit/testing/sound.h"
@@ -551,6 +557,58 @@ TEST(EffectPlayer, anEffectAskedForIsMixedIntoWhatTheDevicePlaysAtThePlayersVolu
         }
         EXPECT_EQ(holdsSound(output), volume > 0) << volume << " %";
         std::filesystem::remove(output);
+    }
+}
+
+// The volume the settings file keeps is what the device plays; the volume keys change it, and
+// the file with it.
+TEST(EffectPlayer, playsAtTheVolumeTheSettingsFileKeepsAndTheVolumeKeysChange)
+{
+    struct Case {
+        int kept;
+        int presses;  // of the louder key, or the quieter one when fewer than none
+        int volume;
+    };
+    const Case cases[] = {{0, 0, 0}, {100, 0, 100}, {0, 10, 100}, {100, -10, 0}, {30, 1, 40}};
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("skylantern-volume-" + std::to_string(getpid()));
+    const auto settings = folder / "skylantern.conf";
+    const auto output = folder / "sound.raw";
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(settings) << "volume=" << c.kept << "\n";
+        {
+            toolkit::SettingsFile file(settings.string());
+            app::Options options;
+            app::Controls controls;
+            ASSERT_TRUE(app::readSettings(file, options, controls).empty());
+            const Environment driver("SDL_AUDIODRIVER", "disk");
+            const Environment disk("SDL_DISKAUDIOFILE", output.string());
+            toolkit::VirtualClock clock;
+            toolkit::Program program(clock, [] {});
+            app::defineScreens(program);
+            toolkit::Screen& title = program.screens().showFirst();
+            toolkit::testing::activate(title);
+            MixWatch watch;
+            EffectPlayer player(sounds::kAll, false);
+            const app::Volume volume(program, player, file, options.volume);
+            for (int press = 0; press < std::abs(c.presses); ++press) {
+                toolkit::testing::press(title, c.presses > 0 ? app::kLouderKey : app::kQuieterKey);
+            }
+            EXPECT_EQ(volume.volume(), c.volume);
+            toolkit::testing::EffectPlayerProbe probe(player);
+            probe.watchWith(watch);
+            watch.waitFor(0, 1);
+            player.play(sounds::kHeroPunch);
+            watch.waitFor(probe.requestsMade(), 2);
+        }
+        EXPECT_EQ(holdsSound(output), c.volume > 0) << c.kept << " % and " << c.presses;
+        std::ifstream in(settings);
+        const std::string kept((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(kept.find("volume=" + std::to_string(c.volume) + "\n"), std::string::npos)
+            << kept;
+        std::filesystem::remove_all(folder);
     }
 }
 
