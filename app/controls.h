@@ -11,23 +11,25 @@
 
 namespace app {
 
-// One of the fight's actions: its name in the settings file, its caption in the Controls window
-// and the key the rules know it by.
+// One of the fight's actions: its name in the settings file, its caption in the Controls window,
+// the key the rules know it by and the controller's button that does it unless the player
+// chooses another, by the name SDL's mapping database gives the button.
 struct Action {
     const char* setting;
     const char* caption;
     std::int16_t gameKey;
+    const char* button;
 };
 
 inline constexpr std::array<Action, 8> kActions{{
-    {"stepLeft", "Step left", toolkit::key::Left},
-    {"stepRight", "Step right", toolkit::key::Right},
-    {"jump", "Jump", toolkit::key::Up},
-    {"duck", "Duck", toolkit::key::Down},
-    {"punch", "Punch", toolkit::key::Space},
-    {"kick", "Kick", toolkit::key::V},
-    {"block", "Block", toolkit::key::B},
-    {"fireball", "Fireball", toolkit::key::N},
+    {"stepLeft", "Step left", toolkit::key::Left, "dpleft"},
+    {"stepRight", "Step right", toolkit::key::Right, "dpright"},
+    {"jump", "Jump", toolkit::key::Up, "dpup"},
+    {"duck", "Duck", toolkit::key::Down, "dpdown"},
+    {"punch", "Punch", toolkit::key::Space, "a"},
+    {"kick", "Kick", toolkit::key::V, "b"},
+    {"block", "Block", toolkit::key::B, "x"},
+    {"fireball", "Fireball", toolkit::key::N, "y"},
 }};
 
 // The two keys that turn the sound down and up, on every screen. Nothing else in the game uses

@@ -1,3 +1,4 @@
+#include "app/buttons.h"
 #include "app/controls.h"
 #include "app/controls_window.h"
 #include "app/devices.h"
@@ -42,7 +43,8 @@ int main(int argc, char** argv)
     toolkit::SettingsFile settingsFile(toolkit::SettingsFile::pathFor("skylantern"));
     app::Options kept;
     app::Controls controls;
-    const auto settingsProblems = app::readSettings(settingsFile, kept, controls);
+    auto settingsProblems = app::readSettings(settingsFile, kept, controls);
+    const toolkit::ControllerKeys buttons = app::readButtons(settingsFile, settingsProblems);
     const app::Options options = app::readCommandLine(argc, argv, kept);
     if (options.exitStatus) {
         return *options.exitStatus;
@@ -69,7 +71,7 @@ int main(int argc, char** argv)
     practice::Practice practice(program, clock, options.practice);
     app::playSoundsThrough(program, sound);
     app::Volume volume(program, sound, settingsFile, options.volume);
-    toolkit::Gamepad gamepad(program, app::kControllerKeys);
+    toolkit::Gamepad gamepad(program, buttons);
     app::ControlsWindow controlsWindow(controls, settingsFile);
     practice.offerControls([&controlsWindow] { controlsWindow.open(); });
     app::defineScreens(program, &practice, &controls.translation());

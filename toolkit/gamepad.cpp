@@ -252,13 +252,17 @@ private:
             case SDL_CONTROLLER_BUTTON_GUIDE:
                 return {keys_.guide, Repeats::No};
             case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                return {key::Up, Repeats::Yes};
+                return {keys_.up, Repeats::Yes};
             case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                return {key::Down, Repeats::Yes};
+                return {keys_.down, Repeats::Yes};
             case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                return {key::Left, Repeats::Yes};
+                return {keys_.left, Repeats::Yes};
             case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                return {key::Right, Repeats::Yes};
+                return {keys_.right, Repeats::Yes};
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                return {keys_.leftShoulder, Repeats::No};
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                return {keys_.rightShoulder, Repeats::No};
             default:
                 return {0, Repeats::No};
         }

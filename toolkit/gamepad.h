@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/keys.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -8,8 +10,8 @@ namespace toolkit {
 
 class Program;
 
-// The key that each face button and the two small middle buttons of a game controller press,
-// by where the button sits. The D-pad and the left stick always press the arrow keys.
+// The key that each button of a game controller presses, by where the button sits; 0 for none.
+// The left stick always presses the arrow keys.
 struct ControllerKeys {
     std::int16_t south;  // A, cross
     std::int16_t east;   // B, circle
@@ -18,6 +20,13 @@ struct ControllerKeys {
     std::int16_t start;
     std::int16_t back;   // Back, Select, Share
     std::int16_t guide;  // the logo button; Back and Start together where there is none
+    // The D-pad's keys repeat while held, whichever they are.
+    std::int16_t up = key::Up;
+    std::int16_t down = key::Down;
+    std::int16_t left = key::Left;
+    std::int16_t right = key::Right;
+    std::int16_t leftShoulder = 0;
+    std::int16_t rightShoulder = 0;
 };
 
 // How a held key repeats: a first repeat after the delay, then one every interval.

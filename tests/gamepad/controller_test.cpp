@@ -1,12 +1,19 @@
 #include "toolkit/testing/controller.h"
+#include "app/buttons.h"
 #include "app/devices.h"
 #include "fight_fixture.h"
 #include "toolkit/gamepad.h"
 #include "toolkit/keys.h"
+#include "toolkit/settings_file.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -256,6 +263,62 @@ TEST_F(Controller, aControllerPluggedInAfterTheLastOneWentIsPickedUp)
     runFor(kTimeToFindAController);
     tap(late, Button::West);
     EXPECT_EQ(strokes(log), (std::vector<Stroke>{{key::B, true}, {key::B, false}}));
+}
+
+// The buttons the settings file gives the fight's actions, and the lines it costs where it asks
+// for what cannot be: a button that is not an action's to take, or one another action holds.
+class ButtonsOfThePlayersOwn : public FightTest {
+protected:
+    static toolkit::ControllerKeys keysFrom(const std::string& text,
+                                            std::vector<std::string>& lines)
+    {
+        const auto path = std::filesystem::temp_directory_path()
+                          / ("skylantern-buttons-" + std::to_string(getpid()) + ".conf");
+        std::ofstream(path) << text;
+        const toolkit::SettingsFile file(path.string());
+        const toolkit::ControllerKeys keys = app::readButtons(file, lines);
+        std::filesystem::remove(path);
+        return keys;
+    }
+
+    std::vector<std::string> lines;
+    VirtualController pad;
+    toolkit::Gamepad gamepad{program,
+                             keysFrom("[buttons]\npunch=x\nblock=a\nfireball=rightshoulder\n"
+                                      "kick=start\njump=b\n",
+                                      lines),
+                             kRepeat};
+    KeyLog log{fight, program.pump()};
+};
+
+TEST_F(ButtonsOfThePlayersOwn, aChosenButtonPressesItsActionsKeyAndAButtonLeftBehindNone)
+{
+    runFor(kTimeToFindAController);
+    ASSERT_TRUE(pad.isOpenInTheGame());
+    struct Row {
+        Button button;
+        std::vector<Stroke> strokes;
+    };
+    const Row rows[] = {
+        {Button::West, {{key::Space, true}, {key::Space, false}}},
+        {Button::South, {{key::B, true}, {key::B, false}}},
+        {Button::North, {}},
+        {Button::East, {{key::V, true}, {key::V, false}}},
+        {Button::Up, {{key::Up, true}, {key::Up, false}}},
+        {Button::Start, {{key::Return, true}, {key::Return, false}}},
+    };
+    for (const Row& row : rows) {
+        log.clear();
+        pad.press(row.button);
+        runFor(kHold);
+        pad.release(row.button);
+        runFor(kHold);
+        EXPECT_EQ(strokes(log), row.strokes) << static_cast<int>(row.button);
+    }
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_NE(lines[0].find("buttons/kick: 'start' is no button"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("buttons/jump: b is already Kick's button"), std::string::npos)
+        << lines[1];
 }
 
 }  // namespace
