@@ -51,7 +51,7 @@ std::optional<std::string> Controls::setKey(std::size_t action, toolkit::Shortcu
 
 std::optional<std::string> Controls::addKey(std::size_t action, toolkit::Shortcut key)
 {
-    if (const auto refused = refusal(action, key)) {
+    if (auto refused = refusal(action, key)) {
         return refused;
     }
     Keys& keys = keys_.at(action);

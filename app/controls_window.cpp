@@ -32,7 +32,7 @@ constexpr int kMessageRows = 2;
 constexpr Twips kHeight = kMargin + (kHeadingRows + static_cast<int>(kActions.size())) * kRow
                           + kMessageRows * kRow + kButtonHeight + kMargin;
 
-Twips rowTop(int row) { return kMargin + row * kRow; }
+Twips rowTop(int row) { return kMargin + static_cast<Twips>(row) * kRow; }
 
 std::string joined(const std::vector<std::string>& names)
 {

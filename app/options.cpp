@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <string>
-#include <utility>
 
 namespace app {
 
@@ -51,9 +50,9 @@ std::optional<std::string> readSpeed(const std::string& text, int& slowdown)
     return "expected 1, 1/2, 1/4, 1/8 or 1/16, not '" + text + "'";
 }
 
-Options readCommandLine(int argc, const char* const* argv, Options start)
+Options readCommandLine(int argc, const char* const* argv, const Options& start)
 {
-    Options options = std::move(start);
+    Options options = start;
     toolkit::CommandLine commandLine("skylantern", SKYLANTERN_VERSION,
                                      "Sky Lantern: a small side-view fighting game.");
     commandLine.addValue(

@@ -29,7 +29,7 @@ inline constexpr int kLoudest = 100;
 
 // Reads the game's command line over `start`, the settings the player keeps. Needs no display:
 // nothing of the window system exists yet.
-Options readCommandLine(int argc, const char* const* argv, Options start = {});
+Options readCommandLine(int argc, const char* const* argv, const Options& start = {});
 
 // Each reads a value as the command line and the settings file give it; what is wrong with the
 // text, if anything.

@@ -58,7 +58,8 @@ std::vector<std::string> readAllKeys(const toolkit::SettingsFile& file, Controls
             if (const auto named = toolkit::keyNamed(name)) {
                 keys.push_back(*named);
             } else {
-                lines.push_back(key + ": '" + name + "' is not a key; the default holds");
+                lines.push_back(std::string(key).append(": '").append(name).append(
+                    "' is not a key; the default holds"));
                 keys.clear();
                 break;
             }
@@ -100,7 +101,7 @@ std::vector<std::string> readSettings(const toolkit::SettingsFile& file, Options
         }
     }
     for (const std::string& refusal : readAllKeys(file, controls)) {
-        lines.push_back(where + ": " + refusal);
+        lines.push_back(std::string(where).append(": ").append(refusal));
     }
     return lines;
 }
