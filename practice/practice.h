@@ -5,6 +5,7 @@
 #include "toolkit/program.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace toolkit {
 class Clock;
@@ -51,17 +52,19 @@ public:
                     bool repeated) override;
     void focusLost(toolkit::Screen& screen) override;
 
-    [[nodiscard]] const Panel& panel() const { return panel_; }
+    // The panel, made with the fight screen: a game that never fights never builds it.
+    [[nodiscard]] const Panel& panel() const { return *panel_; }
 
 private:
     void togglePause();
     void changeSlowdown(int factor);
     void togglePanel();
 
+    toolkit::Program& program_;
     toolkit::Clock& clock_;
     Settings settings_;
     fight::FightScreen* fight_ = nullptr;
-    Panel panel_;
+    std::optional<Panel> panel_;
 };
 
 }  // namespace practice
