@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace toolkit {
@@ -53,19 +54,22 @@ public:
                     bool repeated) override;
     void focusLost(toolkit::Screen& screen) override;
 
-    [[nodiscard]] const Panel& panel() const { return panel_; }
+    // The panel, made with the fight screen: a game that never fights never builds it.
+    [[nodiscard]] const Panel& panel() const { return *panel_; }
     // The panel's Controls button opens the window where the player chooses the fight's keys.
-    void offerControls(std::function<void()> open) { panel_.offerControls(std::move(open)); }
+    void offerControls(std::function<void()> open) { openControls_ = std::move(open); }
 
 private:
     void togglePause();
     void changeSlowdown(int factor);
     void togglePanel();
 
+    toolkit::Program& program_;
     toolkit::Clock& clock_;
     Settings settings_;
     fight::FightScreen* fight_ = nullptr;
-    Panel panel_;
+    std::function<void()> openControls_;
+    std::optional<Panel> panel_;
 };
 
 }  // namespace practice
