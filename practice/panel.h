@@ -50,6 +50,7 @@ public:
     [[nodiscard]] std::string underWayLine() const { return underWay_.caption(); }
     [[nodiscard]] std::string armedLine() const { return armed_.caption(); }
     [[nodiscard]] std::string inputsLines() const { return inputs_.caption(); }
+    [[nodiscard]] const toolkit::CommandButton& controlsButton() const { return controls_; }
 
 private:
     struct Input {

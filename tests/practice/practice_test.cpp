@@ -257,4 +257,19 @@ TEST_F(Practice, theControllersGuideButtonPauses)
     EXPECT_TRUE(paused);
 }
 
+// The game offers its Controls window before there is a fight, and so before there is a panel.
+TEST(PracticePanel, itsControlsButtonOpensWhatTheGameOffered)
+{
+    toolkit::VirtualClock clock;
+    toolkit::Program program(clock, [] {});
+    practice::Practice practice(program, clock, {.panelOpen = true});
+    int opened = 0;
+    practice.offerControls([&opened] { ++opened; });
+    app::defineScreens(program, &practice);
+    input::activate(program.screens().show("fight"));
+    ASSERT_TRUE(practice.panel().isVisible());
+    input::click(practice.panel().controlsButton());
+    EXPECT_EQ(opened, 1);
+}
+
 }  // namespace
