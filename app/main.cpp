@@ -1,6 +1,7 @@
 #include "app/devices.h"
 #include "app/flow.h"
 #include "app/options.h"
+#include "app/replays.h"
 #include "assets/pictures.h"
 #include "assets/sounds.h"
 #include "practice/practice.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv)
     if (options.exitStatus) {
         return *options.exitStatus;
     }
+    if (options.replays.verify) {
+        return app::verifyReplay(argc, argv, *options.replays.verify);
+    }
     if (const auto problem = toolkit::WindowSystem::zoomBy(options.zoom, app::kLongestScreenSide)) {
         return cannotStart(*problem);
     }
@@ -59,6 +63,7 @@ int main(int argc, char** argv)
     app::playSoundsThrough(program, sound);
     toolkit::Gamepad gamepad(program, app::kControllerKeys);
     app::defineScreens(program, &practice);
+    const app::Replays replays(program, practice, options.replays);
     app::start(program);
     program.run();
 }

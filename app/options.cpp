@@ -58,6 +58,7 @@ Options readCommandLine(int argc, const char* const* argv)
     commandLine.addSwitch("no-auto-pause",
                           "Keep the fight running when its window loses the focus.",
                           [&options] { options.practice.autoPause = false; });
+    offerReplayOptions(commandLine, options);
     options.exitStatus = commandLine.read(argc, argv);
     return options;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/replay_options.h"
 #include "practice/practice.h"
 
 #include <optional>
@@ -14,6 +15,8 @@ struct Options {
     bool mute = false;
     // The speed of the game's clock, pausing on a lost focus, the practice panel.
     practice::Settings practice;
+    // Recording this run, or playing a replay instead.
+    ReplayOptions replays;
     // Set when the game is to end at once with this status: after --help or --version, or
     // after a mistake already reported.
     std::optional<int> exitStatus;

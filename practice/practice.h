@@ -2,13 +2,10 @@
 
 #include "fight/events.h"
 #include "practice/panel.h"
+#include "toolkit/clock.h"
 #include "toolkit/program.h"
 
 #include <cstdint>
-
-namespace toolkit {
-class Clock;
-}
 
 namespace fight {
 class FightScreen;
@@ -26,6 +23,18 @@ struct Settings {
 // The game's clock runs 1, 2, 4, 8 or 16 times slower than the wall.
 inline constexpr int kSlowest = 16;
 [[nodiscard]] bool isSlowdown(int slowdown);
+
+// Hears what practice does to the game's clock, as it does it.
+class PaceListener {
+public:
+    virtual ~PaceListener() = default;
+    virtual void paused() {}
+    virtual void resumed() {}
+    // The clock now runs this many times slower than the wall.
+    virtual void slowedTo(int /*slowdown*/) {}
+    // While paused, the clock ran on this long and stopped again.
+    virtual void stepped(toolkit::Nanoseconds /*length*/) {}
+};
 
 // Practice: pause, slow motion and frame steps of the game's clock from keys that mean nothing to
 // the rules during a match, and a panel beside the fight that shows its clock, counters, passes
@@ -53,15 +62,23 @@ public:
 
     [[nodiscard]] const Panel& panel() const { return panel_; }
 
+    // Who hears what practice does to the clock; nobody until this is called.
+    void setPaceListener(PaceListener& listener) { paceListener_ = &listener; }
+
+    // Whether the key is one of practice's on the fight screen: one the rules pay no heed to.
+    [[nodiscard]] static bool isPracticeKey(std::int16_t keyCode);
+
 private:
     void togglePause();
     void changeSlowdown(int factor);
     void togglePanel();
+    void step(toolkit::Nanoseconds length);
 
     toolkit::Clock& clock_;
     Settings settings_;
     fight::FightScreen* fight_ = nullptr;
     Panel panel_;
+    PaceListener* paceListener_ = nullptr;
 };
 
 }  // namespace practice
