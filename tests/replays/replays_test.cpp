@@ -245,6 +245,28 @@ TEST(Replays, aReplayEditedByOneMillisecondGoesAnotherWayAtTheCheckpointWhereItP
     EXPECT_EQ(outcome.status(), 1);
 }
 
+// The player stepped the hero away, then went back a second and played on as the trick goes: the
+// playback leaves out what the rewind took back, and the trick wins as recorded.
+TEST(Replays, whatARewindTookBackIsLeftOutOfThePlayback)
+{
+    const std::string original = contentsOf(kReplays / "winning-trick.replay");
+    const std::string rewindPoint = "\n11000 checkpoint ";
+    const auto at = original.find('\n', original.find(rewindPoint) + 1) + 1;
+    const std::string takenBack =
+        "11050 key-down fight 37 0\n11070 key-up fight 37 0\n"
+        "11100 key-down fight 37 0\n11110 key-up fight 37 0\n";
+    const TemporaryFolder folder;
+    std::ofstream(folder.path() / "rewound.replay")
+        << original.substr(0, at) + takenBack + "11120 rewound 11000\n" + original.substr(at);
+    std::ofstream(folder.path() / "not-rewound.replay")
+        << original.substr(0, at) + takenBack + original.substr(at);
+
+    EXPECT_EQ(playBack(folder.path() / "rewound.replay").message(),
+              "replay matched " + std::to_string(checkpointsIn(original)) + " checkpoints");
+    EXPECT_FALSE(playBack(folder.path() / "not-rewound.replay").matched)
+        << "the steps taken back change the game";
+}
+
 // A kill while the recorder writes leaves every line before it whole, and at worst part of the
 // last: the file plays up to its last whole event and matches there.
 TEST(Replays, aRecordingCutShortPlaysUpToItsLastWholeEvent)
