@@ -4,6 +4,7 @@
 #include "app/replay_vocabulary.h"
 #include "toolkit/pump.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -39,12 +40,13 @@ Recorder::Recorder(toolkit::Program& program, std::ostream* file, std::string fi
 void Recorder::rewoundTo(Milliseconds to, Milliseconds now)
 {
     std::erase_if(events_, [to](const replay::Event& event) { return event.time > to; });
+    const auto lastCheckpoint =
+        std::find_if(events_.rbegin(), events_.rend(), [](const replay::Event& event) {
+            return std::holds_alternative<replay::Checkpoint>(event.action);
+        });
     lastDigest_.reset();
-    for (auto event = events_.rbegin(); event != events_.rend(); ++event) {
-        if (const auto* checkpoint = std::get_if<replay::Checkpoint>(&event->action)) {
-            lastDigest_ = checkpoint->digest;
-            break;
-        }
+    if (lastCheckpoint != events_.rend()) {
+        lastDigest_ = std::get<replay::Checkpoint>(lastCheckpoint->action).digest;
     }
     writeToFile({now, replay::Rewound{to}});
 }

@@ -245,6 +245,35 @@ TEST(Replays, aReplayEditedByOneMillisecondGoesAnotherWayAtTheCheckpointWhereItP
     EXPECT_EQ(outcome.status(), 1);
 }
 
+// Going back drops what came after that moment from the run's live record; the file keeps it,
+// and a marker that a playback reads as the rewind.
+TEST(Replays, aRewindDropsTheLaterEventsFromTheLiveRecordAndMarksTheFile)
+{
+    const TemporaryFolder folder;
+    const fs::path file = folder.path() / "live.replay";
+    toolkit::VirtualClock clock;
+    toolkit::Program program(clock, [] {});
+    std::ofstream out(file);
+    app::Recorder recorder(program, &out, file.string());
+    app::defineScreens(program);
+    app::start(program);
+    for (const Nanoseconds at : {300ms, 1500ms, 2200ms}) {
+        program.pump().at(at,
+                          [&program] { input::press(*program.screens().find("title"), key::Tab); });
+    }
+    program.pump().runUntil(2500ms);
+    ASSERT_EQ(recorder.events().back().time, replay::Milliseconds(2200));
+
+    recorder.rewoundTo(replay::Milliseconds(1500), replay::Milliseconds(2500));
+    for (const replay::Event& event : recorder.events()) {
+        EXPECT_LE(event.time.count(), 1500);
+    }
+    EXPECT_EQ(recorder.events().back().time, replay::Milliseconds(1500));
+    out.close();
+    EXPECT_TRUE(contentsOf(file).ends_with("\n2500 rewound 1500\n"));
+    EXPECT_FALSE(app::checkReplay(file).problem);
+}
+
 // The player stepped the hero away, then went back a second and played on as the trick goes: the
 // playback leaves out what the rewind took back, and the trick wins as recorded.
 TEST(Replays, whatARewindTookBackIsLeftOutOfThePlayback)
