@@ -385,6 +385,23 @@ TEST(Replays, thePlayersOwnInputIsIgnoredWhileAReplayPlays)
     EXPECT_TRUE(fight.heroPunchTimer.isEnabled());
 }
 
+// A replay that cannot be written costs the player nothing but the file: one line says so, and
+// the game plays on with its record in memory.
+TEST(Replays, aFileThatCannotBeWrittenIsGivenUpWithOneLine)
+{
+    toolkit::VirtualClock clock;
+    toolkit::Program program(clock, [] {});
+    std::ofstream full("/dev/full");
+    ::testing::internal::CaptureStderr();
+    const app::Recorder recorder(program, &full, "/dev/full");
+    app::defineScreens(program);
+    app::start(program);
+    program.pump().runUntil(3s);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "skylantern: cannot write the replay /dev/full; playing on without it\n");
+    EXPECT_FALSE(recorder.events().empty()) << "the checkpoints, kept in memory";
+}
+
 class ReplaysFolder : public ::testing::Test {
 protected:
     ReplaysFolder() { setenv("XDG_STATE_HOME", state.path().c_str(), 1); }
@@ -398,6 +415,16 @@ TEST_F(ReplaysFolder, isUnderTheStateHomeOrElseUnderHome)
     setenv("XDG_STATE_HOME", "relative/state", 1);
     setenv("HOME", "/home/player", 1);
     EXPECT_EQ(app::replaysFolder(), fs::path("/home/player/.local/state/skylantern/replays"));
+}
+
+TEST_F(ReplaysFolder, aFolderThatCannotBeMadeIsSaidInOneLine)
+{
+    const fs::path notAFolder = state.path() / "skylantern";
+    std::ofstream(notAFolder) << "a file where the folder would go";
+    const app::RecordingOrProblem started = app::startRecording(*app::replaysFolder());
+    EXPECT_FALSE(started.recording);
+    EXPECT_TRUE(started.problem.starts_with("cannot create " + (notAFolder / "replays").string()))
+        << started.problem;
 }
 
 TEST_F(ReplaysFolder, aRunMakesTheFolderPrivateAndItsOwnFileByDateAndTime)
