@@ -6,6 +6,7 @@
 #include "toolkit/program.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace fight {
 class FightScreen;
@@ -60,7 +61,8 @@ public:
                     bool repeated) override;
     void focusLost(toolkit::Screen& screen) override;
 
-    [[nodiscard]] const Panel& panel() const { return panel_; }
+    // The panel, made with the fight screen: a game that never fights never builds it.
+    [[nodiscard]] const Panel& panel() const { return *panel_; }
 
     // Who hears what practice does to the clock; nobody until this is called.
     void setPaceListener(PaceListener& listener) { paceListener_ = &listener; }
@@ -74,10 +76,11 @@ private:
     void togglePanel();
     void step(toolkit::Nanoseconds length);
 
+    toolkit::Program& program_;
     toolkit::Clock& clock_;
     Settings settings_;
     fight::FightScreen* fight_ = nullptr;
-    Panel panel_;
+    std::optional<Panel> panel_;
     PaceListener* paceListener_ = nullptr;
 };
 
