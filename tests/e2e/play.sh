@@ -467,9 +467,11 @@ replays() {
     kill -KILL "$GAME_PID"
     wait "$GAME_PID" 2>/dev/null || true
     GAME_PID=""
-    local killed
-    killed=$(ls -t "$folder"/*.replay | head -n1)
-    [[ $killed != "$match" ]] || fail "the killed run left no replay of its own"
+    local killed="" each
+    for each in "$folder"/*.replay; do
+        [[ $each == "$match" ]] || killed=$each
+    done
+    [[ -n $killed ]] || fail "the killed run left no replay of its own"
     expect_replay_matches "$killed"
 }
 
