@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     app::playSoundsThrough(program, sound);
     toolkit::Gamepad gamepad(program, app::kControllerKeys);
     app::defineScreens(program, &practice);
-    const app::Replays replays(program, practice, options.replays);
+    app::Replays replays(program, practice, options.replays);
     app::start(program);
     program.run();
 }
