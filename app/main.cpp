@@ -5,6 +5,7 @@
 #include "app/flow.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "app/replays.h"
 #include "app/volume.h"
 #include "assets/pictures.h"
 #include "assets/sounds.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv)
         return *options.exitStatus;
     }
     app::report(settingsProblems);
+    if (options.replays.verify) {
+        return app::verifyReplay(argc, argv, *options.replays.verify);
+    }
     if (const auto problem = toolkit::WindowSystem::zoomBy(options.zoom, app::kLongestScreenSide)) {
         return cannotStart(*problem);
     }
@@ -75,6 +79,7 @@ int main(int argc, char** argv)
     app::ControlsWindow controlsWindow(controls, settingsFile);
     practice.offerControls([&controlsWindow] { controlsWindow.open(); });
     app::defineScreens(program, &practice, &controls.translation());
+    app::Replays replays(program, practice, options.replays);
     app::start(program);
     if (options.controlsWindow) {
         controlsWindow.open();

@@ -75,6 +75,7 @@ Options readCommandLine(int argc, const char* const* argv, const Options& start)
                           [&options] { options.practice.autoPause = false; });
     commandLine.addSwitch("controls", "Open the Controls window, to choose the fight's keys.",
                           [&options] { options.controlsWindow = true; });
+    offerReplayOptions(commandLine, options);
     options.exitStatus = commandLine.read(argc, argv);
     return options;
 }

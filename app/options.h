@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/replay_options.h"
 #include "practice/practice.h"
 
 #include <optional>
@@ -19,6 +20,8 @@ struct Options {
     practice::Settings practice;
     // The Controls window, where the player chooses the fight's keys, open from the start.
     bool controlsWindow = false;
+    // Recording this run, or playing a replay instead.
+    ReplayOptions replays;
     // Set when the game is to end at once with this status: after --help or --version, or
     // after a mistake already reported.
     std::optional<int> exitStatus;

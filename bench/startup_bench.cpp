@@ -35,8 +35,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -378,6 +380,30 @@ bool settle(Connection& x, Timings& timings)
     return true;
 }
 
+// A state folder of its own for the programs started, gone with it.
+class TemporaryStateHome {
+public:
+    TemporaryStateHome()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "startup-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            setenv("XDG_STATE_HOME", path_.c_str(), 1);
+        }
+    }
+    ~TemporaryStateHome()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryStateHome(const TemporaryStateHome&) = delete;
+    TemporaryStateHome& operator=(const TemporaryStateHome&) = delete;
+
+private:
+    std::filesystem::path path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -404,6 +430,8 @@ int main(int argc, char** argv)
     setenv("DISPLAY", display.name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The game records every run, as it does for a player, into a folder of the benchmark's own.
+    const TemporaryStateHome stateHome;
     Connection x;
     x.c = xcb_connect(display.name().c_str(), nullptr);
     if (xcb_connection_has_error(x.c) != 0) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 namespace fight {
@@ -66,6 +67,11 @@ public:
         BusyFlag* busy;
     };
     [[nodiscard]] std::array<BankedTimer, 12> timerBank();
+
+    // Everything a player can see of the fight, and what it keeps behind it, as one line of
+    // text: the fighters (place, size and picture), counters, armed timers, busy flags,
+    // buttons, banners, fireball and pips. A replay compares its digest with the recorded one.
+    [[nodiscard]] std::string observableState();
 
 private:
     friend class testing::FightView;

@@ -64,8 +64,7 @@ void Practice::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::in
             togglePause();
             break;
         case key::S:
-            clock_.stepBy((shiftState & toolkit::shift::Shift) != 0 ? kMillisecondStep
-                                                                    : kFrameStep);
+            step((shiftState & toolkit::shift::Shift) != 0 ? kMillisecondStep : kFrameStep);
             break;
         case key::Minus:
             changeSlowdown(2);
@@ -85,9 +84,27 @@ void Practice::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::in
 // Another window in front of a match stops its clock; the player resumes it.
 void Practice::focusLost(toolkit::Screen& screen)
 {
-    if (settings_.autoPause && &screen == fight_ && fight_->matchRunning()) {
+    if (settings_.autoPause && &screen == fight_ && fight_->matchRunning() && !clock_.isPaused()) {
         clock_.pause();
+        if (paceListener_ != nullptr) {
+            paceListener_->paused();
+        }
         panel_->refresh();
+    }
+}
+
+bool Practice::isPracticeKey(std::int16_t keyCode)
+{
+    switch (keyCode) {
+        case key::P:
+        case key::Pause:
+        case key::S:
+        case key::Minus:
+        case key::Plus:
+        case key::F3:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -98,13 +115,39 @@ void Practice::togglePause()
     } else {
         clock_.pause();
     }
+    if (paceListener_ != nullptr) {
+        if (clock_.isPaused()) {
+            paceListener_->paused();
+        } else {
+            paceListener_->resumed();
+        }
+    }
+}
+
+// Steps only while paused, as the clock does.
+void Practice::step(toolkit::Nanoseconds length)
+{
+    if (!clock_.isPaused()) {
+        return;
+    }
+    clock_.stepBy(length);
+    if (paceListener_ != nullptr) {
+        paceListener_->stepped(length);
+    }
 }
 
 // A positive factor slows the clock by it, a negative one speeds it up by its size.
 void Practice::changeSlowdown(int factor)
 {
     const int slowdown = factor > 0 ? clock_.slowdown() * factor : clock_.slowdown() / -factor;
-    clock_.setSlowdown(std::clamp(slowdown, 1, kSlowest));
+    const int clamped = std::clamp(slowdown, 1, kSlowest);
+    if (clamped == clock_.slowdown()) {
+        return;
+    }
+    clock_.setSlowdown(clamped);
+    if (paceListener_ != nullptr) {
+        paceListener_->slowedTo(clamped);
+    }
 }
 
 void Practice::togglePanel()

@@ -2,16 +2,13 @@
 
 #include "fight/events.h"
 #include "practice/panel.h"
+#include "toolkit/clock.h"
 #include "toolkit/program.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
-
-namespace toolkit {
-class Clock;
-}
 
 namespace fight {
 class FightScreen;
@@ -29,6 +26,18 @@ struct Settings {
 // The game's clock runs 1, 2, 4, 8 or 16 times slower than the wall.
 inline constexpr int kSlowest = 16;
 [[nodiscard]] bool isSlowdown(int slowdown);
+
+// Hears what practice does to the game's clock, as it does it.
+class PaceListener {
+public:
+    virtual ~PaceListener() = default;
+    virtual void paused() {}
+    virtual void resumed() {}
+    // The clock now runs this many times slower than the wall.
+    virtual void slowedTo(int /*slowdown*/) {}
+    // While paused, the clock ran on this long and stopped again.
+    virtual void stepped(toolkit::Nanoseconds /*length*/) {}
+};
 
 // Practice: pause, slow motion and frame steps of the game's clock from keys that mean nothing to
 // the rules during a match, and a panel beside the fight that shows its clock, counters, passes
@@ -59,10 +68,17 @@ public:
     // The panel's Controls button opens the window where the player chooses the fight's keys.
     void offerControls(std::function<void()> open) { openControls_ = std::move(open); }
 
+    // Who hears what practice does to the clock; nobody until this is called.
+    void setPaceListener(PaceListener& listener) { paceListener_ = &listener; }
+
+    // Whether the key is one of practice's on the fight screen: one the rules pay no heed to.
+    [[nodiscard]] static bool isPracticeKey(std::int16_t keyCode);
+
 private:
     void togglePause();
     void changeSlowdown(int factor);
     void togglePanel();
+    void step(toolkit::Nanoseconds length);
 
     toolkit::Program& program_;
     toolkit::Clock& clock_;
@@ -70,6 +86,7 @@ private:
     fight::FightScreen* fight_ = nullptr;
     std::function<void()> openControls_;
     std::optional<Panel> panel_;
+    PaceListener* paceListener_ = nullptr;
 };
 
 }  // namespace practice

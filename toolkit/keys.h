@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace toolkit {
 
@@ -43,6 +44,10 @@ inline constexpr std::int16_t NumLock = 144;
 inline constexpr std::int16_t ScrollLock = 145;
 inline constexpr std::int16_t Plus = 187;   // the + key, = below it on some keyboards
 inline constexpr std::int16_t Minus = 189;  // the - key
+
+// Every code a key event may carry, each once, in ascending order: the keys the toolkit knows.
+// Keys it does not know come with code 0.
+[[nodiscard]] std::vector<std::int16_t> allCodes();
 }  // namespace key
 
 // The shift state of a key event, as bits.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
@@ -118,6 +119,9 @@ public:
             hear(*listener);
         }
     }
+
+    // From now on, what ending the program does.
+    void setEndAction(EndAction endAction) { endAction_ = std::move(endAction); }
 
     // Ends the program at once: every screen closes and no further event runs.
     void end();

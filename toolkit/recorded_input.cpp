@@ -1,5 +1,6 @@
 #include "toolkit/recorded_input.h"
 
+#include "toolkit/program.h"
 #include "toolkit/qt/keymap.h"
 #include "toolkit/qt/native.h"
 #include "toolkit/screen.h"
@@ -12,18 +13,31 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <utility>
+
 #include <optional>
 
 namespace toolkit::recorded {
 
 namespace {
 
+// How many recorded inputs are being delivered now, one inside another.
+int recordedInputsUnderWay = 0;
+
+// Sends an event of recorded input, which the player's input gate lets through.
+void sendRecorded(QObject* receiver, QEvent* event)
+{
+    ++recordedInputsUnderWay;
+    QCoreApplication::sendEvent(receiver, event);
+    --recordedInputsUnderWay;
+}
+
 void sendKey(Screen& screen, QEvent::Type type, std::int16_t keyCode, std::int16_t shiftState,
              bool repeated)
 {
     detail::GameKeyEvent key(type, detail::qtKey(keyCode), detail::modifiers(shiftState), QString(),
                              repeated);
-    QCoreApplication::sendEvent(screen.window().windowHandle(), &key);
+    sendRecorded(screen.window().windowHandle(), &key);
 }
 
 // Where the named control's middle lies in the window.
@@ -43,7 +57,7 @@ void sendMouse(Screen& screen, QEvent::Type type, QPoint at)
         type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
     QWindow* window = screen.window().windowHandle();
     QMouseEvent mouse(type, at, window->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &mouse);
+    sendRecorded(window, &mouse);
 }
 
 }  // namespace
@@ -86,7 +100,9 @@ bool choose(Screen& screen, const std::string& menu, const std::string& item)
         }
         for (QAction* action : menuAction->menu()->actions()) {
             if (action->text().toStdString() == item) {
+                ++recordedInputsUnderWay;
                 action->trigger();
+                --recordedInputsUnderWay;
                 return true;
             }
         }
@@ -95,5 +111,65 @@ bool choose(Screen& screen, const std::string& menu, const std::string& item)
 }
 
 void close(Screen& screen) { screen.window().close(); }
+
+// Sees every event the application delivers before its receiver does.
+class PlayerInputGate::Filter final : public QObject {
+public:
+    Filter(Program& program, KeyFilter stillHeard)
+        : program_(program), stillHeard_(std::move(stillHeard))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~Filter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    Filter(const Filter&) = delete;
+    Filter& operator=(const Filter&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (recordedInputsUnderWay > 0) {
+            return false;
+        }
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                return !keyStillHeard(watched, *static_cast<QKeyEvent*>(event));
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+private:
+    // A key comes to a screen's window first, then to the control with the focus: the gate
+    // decides at the window, and what it let in goes on.
+    [[nodiscard]] bool keyStillHeard(QObject* watched, const QKeyEvent& key) const
+    {
+        if (!watched->isWindowType()) {
+            return true;
+        }
+        for (const std::string& name : program_.screens().visible()) {
+            const Screen* screen = program_.screens().find(name);
+            if (screen->window().windowHandle() == watched) {
+                return stillHeard_(*screen, detail::virtualKeyCode(key.key()));
+            }
+        }
+        return false;
+    }
+
+    Program& program_;
+    KeyFilter stillHeard_;
+};
+
+PlayerInputGate::PlayerInputGate(Program& program, KeyFilter stillHeard)
+    : filter_(std::make_unique<Filter>(program, std::move(stillHeard)))
+{
+}
+
+PlayerInputGate::~PlayerInputGate() = default;
 
 }  // namespace toolkit::recorded

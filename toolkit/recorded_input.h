@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace toolkit {
+class Program;
 class Screen;
-}
+}  // namespace toolkit
 
 // Input recorded from the player, delivered again through the path the player's own takes: to
 // the screen's window, where key preview, the focus, buttons and menus all play their part, and
@@ -25,5 +28,22 @@ void releaseKey(Screen& screen, std::int16_t keyCode, std::int16_t shiftState, b
 [[nodiscard]] bool choose(Screen& screen, const std::string& menu, const std::string& item);
 // As a click on the window's close box.
 void close(Screen& screen);
+
+// While it lives, the player's own input reaches the program's screens only as the keys that
+// `stillHeard` lets through and as closing a window: every other key, click, menu shortcut and
+// key from a controller is dropped. Recorded input goes through as ever: how a replay plays
+// while the player watches it.
+class PlayerInputGate {
+public:
+    using KeyFilter = std::function<bool(const Screen& screen, std::int16_t keyCode)>;
+    PlayerInputGate(Program& program, KeyFilter stillHeard);
+    ~PlayerInputGate();
+    PlayerInputGate(const PlayerInputGate&) = delete;
+    PlayerInputGate& operator=(const PlayerInputGate&) = delete;
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> filter_;
+};
 
 }  // namespace toolkit::recorded

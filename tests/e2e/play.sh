@@ -228,10 +228,12 @@ start_x() {
     mkdir -p -m 700 "$WORK/runtime"
 }
 
+# Every run records its replay in the scenario's own folder, gone with it.
 start_game() {
     rm -f "$WORK/game.out" "$WORK/game.err"
     GAME_STATUS=""
-    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "${GAME_SESSION[@]}" \
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR XDG_STATE_HOME="$WORK/state" \
+        "${GAME_SESSION[@]}" \
         DISPLAY="$DISPLAY_NAME" "$GAME" "${GAME_ARGS[@]}" >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
 }
@@ -429,6 +431,75 @@ practice_steps() {
         sleep 0.2 key space sleep 0.2 key s sleep 0.2 key s sleep 0.2 click --delay 0 1 \
         "${steps[@]}" sleep 0.2 click --delay 0 1 sleep 0.2 key p
     expect_hero_win "$ARTIFACTS/practice-steps-win.png"
+}
+
+# The replay a run leaves: a short match played and closed, its replay verified with no window
+# and played back in the windows; then a run killed in the middle of its match, whose replay
+# plays up to its last whole line.
+replays() {
+    start_x
+    local folder=$WORK/state/skylantern/replays
+    ready_to_fight
+    play_moves "a short match" click --delay 0 1 sleep 1.5 key space sleep 0.4 key Left \
+        sleep 0.3 key v sleep 0.3 key b sleep 0.6
+    step "closing the fight window with its close box"
+    "$CLOSE_WINDOW" "$FIGHT" || fail "the close-box helper failed"
+    expect_clean_exit 10
+
+    step "the replay the game wrote"
+    [[ $(stat -c %a "$folder") == 700 ]] || fail "$folder is not private to the player"
+    local written=("$folder"/*.replay)
+    ((${#written[@]} == 1)) || fail "expected one replay, found: ${written[*]}"
+    local match=${written[0]}
+    expect_replay_matches "$match"
+
+    step "playing it back in the windows"
+    GAME_ARGS=(--replay "$match")
+    start_game
+    expect_clean_exit 60
+    [[ $(cat "$WORK/game.out") == "$(cat "$WORK/verify.out")" ]] ||
+        fail "--replay said '$(cat "$WORK/game.out")', --verify '$(cat "$WORK/verify.out")'"
+
+    step "a run killed in the middle of its match"
+    GAME_ARGS=()
+    ready_to_fight
+    play_moves "START, and a punch" click --delay 0 1 sleep 2.2 key space sleep 0.3
+    kill -KILL "$GAME_PID"
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=""
+    local killed="" each
+    for each in "$folder"/*.replay; do
+        [[ $each == "$match" ]] || killed=$each
+    done
+    [[ -n $killed ]] || fail "the killed run left no replay of its own"
+    expect_replay_matches "$killed"
+}
+
+# The game verifies the replay $1 with no window: status 0 and every checkpoint matched.
+expect_replay_matches() {
+    "$GAME" --verify "$1" >"$WORK/verify.out" 2>"$WORK/verify.err" ||
+        fail "--verify $1: status $?: $(cat "$WORK/verify.out" "$WORK/verify.err")"
+    grep -qx 'replay matched [1-9][0-9]* checkpoints' "$WORK/verify.out" ||
+        fail "--verify $1 said: $(cat "$WORK/verify.out")"
+}
+
+# --demo plays the installed replay of the winning trick at a quarter of full speed, the
+# practice panel open beside the fight, and ends by itself once Quit is pressed in it.
+demo() {
+    start_x
+    GAME_ARGS=(--demo)
+    start_game
+    step "the demo's fight, at a quarter of full speed"
+    wait_visible "Sky Lantern"
+    wait_visible "Sky Lantern practice"
+    # Tamo wins about 10 s of game time into the fight: 40 s on the wall.
+    sleep 41
+    snap_root "$WORK/root.png" && "$CONVERT" "$WORK/root.png" -crop 670x250+0+0 +repage \
+        "$ARTIFACTS/demo-win.png" || fail "cannot keep the picture of the demo's win"
+    step "the demo ends by itself"
+    expect_clean_exit 30
+    grep -qx 'replay matched [1-9][0-9]* checkpoints' "$WORK/game.out" ||
+        fail "the demo said: $(cat "$WORK/game.out")"
 }
 
 end_commands() {
@@ -630,6 +701,8 @@ window-sizes) window_sizes ;;
 recipe) recipe ;;
 practice-slow) practice_slow ;;
 practice-steps) practice_steps ;;
+replays) replays ;;
+demo) demo ;;
 *)
     echo "play.sh: unknown scenario $SCENARIO" >&2
     exit 2

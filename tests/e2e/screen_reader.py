@@ -162,6 +162,8 @@ def start_game():
                    if name not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY",
                                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")}
     environment["XDG_RUNTIME_DIR"] = runtime
+    # The run's replay goes into the test's own folder, gone with it.
+    environment["XDG_STATE_HOME"] = os.path.join(WORK, "state")
     with open(os.path.join(WORK, "game.err"), "w") as errors:
         processes["game"] = subprocess.Popen([GAME], env=environment, stdout=subprocess.DEVNULL,
                                              stderr=errors)

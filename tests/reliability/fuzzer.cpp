@@ -254,6 +254,9 @@ Nanoseconds FuzzPlayer::gap()
 
 FuzzPlayer::Delivery FuzzPlayer::delivery()
 {
+    if (settings_.inputInsidePumps) {
+        return Delivery::Scheduled;
+    }
     return chance(0.5) ? Delivery::Now : Delivery::Scheduled;
 }
 
@@ -499,9 +502,17 @@ void FuzzPlayer::closeEvent()
 
 void FuzzPlayer::clickAtTopLevel(const toolkit::CommandButton& button)
 {
-    if (!over() && button.isVisible()) {
-        input::click(button);
-        ran("click " + button.caption());
+    const auto click = [this, &button] {
+        if (!over() && button.isVisible()) {
+            input::click(button);
+            ran("click " + button.caption());
+        }
+    };
+    if (settings_.inputInsidePumps) {
+        program_->pump().at(clock_->now(), click);
+        runFor(1ms);
+    } else {
+        click();
     }
 }
 

@@ -51,6 +51,10 @@ struct FuzzSettings {
     toolkit::Nanoseconds idleAtStart{0};
     // Whether to keep every observation, for comparing two runs.
     bool keepObservations = false;
+    // Whether every input comes inside a pump, in a millisecond before its ticks, as the game's
+    // own input always does: none between two runs of the clock, after the ticks of the
+    // millisecond it stands at. A recording of such a run plays back exactly.
+    bool inputInsidePumps = false;
     // Whether ending the game ends the process, as the game's own end does, with status 0.
     bool realEnd = false;
 };

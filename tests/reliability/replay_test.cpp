@@ -9,6 +9,7 @@
 #include "observe.h"
 
 #include "app/flow.h"
+#include "app/recorder.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
 #include "toolkit/clock.h"
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,20 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
         const std::uint64_t digest = replay.play();
         EXPECT_EQ(digest, replay.digest) << replay.name << ": 0x" << std::hex << digest;
     }
+}
+
+// Recording a game, as every run of the real one is recorded, changes no millisecond of it: the
+// random play of seed 1 above, recorded, looks as it does unrecorded.
+TEST(Replays, recordingAGameChangesNoMillisecondOfIt)
+{
+    constexpr std::uint64_t kRandomPlaySeed1Digest = 0xd9cd043e0617feefULL;
+    reliability::FuzzPlayer player({.seed = 1});
+    std::ostringstream file;
+    const app::Recorder recorder(player.program(), &file, "a recording");
+    const reliability::EveryMillisecond observer(player.program());
+    player.play(1500);
+    EXPECT_EQ(observer.digest(), kRandomPlaySeed1Digest) << "0x" << std::hex << observer.digest();
+    EXPECT_GT(file.str().size(), 1000U) << "the game was recorded";
 }
 
 // The real game runs the schedule of virtual time: the same inputs at the same moments of game

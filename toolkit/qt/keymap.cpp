@@ -2,8 +2,10 @@
 
 #include "toolkit/keys.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace toolkit::detail {
 
@@ -95,3 +97,27 @@ Qt::KeyboardModifiers modifiers(std::int16_t shiftState)
 }
 
 }  // namespace toolkit::detail
+
+namespace toolkit::key {
+
+std::vector<std::int16_t> allCodes()
+{
+    std::vector<std::int16_t> codes{key::Space};
+    for (int qt = Qt::Key_0; qt <= Qt::Key_9; ++qt) {
+        codes.push_back(detail::virtualKeyCode(qt));
+    }
+    for (int qt = Qt::Key_A; qt <= Qt::Key_Z; ++qt) {
+        codes.push_back(detail::virtualKeyCode(qt));
+    }
+    for (int qt = Qt::Key_F1; qt <= Qt::Key_F24; ++qt) {
+        codes.push_back(detail::virtualKeyCode(qt));
+    }
+    for (const auto& [qt, code] : detail::kNamedKeys) {
+        codes.push_back(code);
+    }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
+}  // namespace toolkit::key

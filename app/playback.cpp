@@ -1,0 +1,220 @@
+#include "app/playback.h"
+
+#include "app/observable.h"
+#include "app/replay_vocabulary.h"
+#include "toolkit/program.h"
+#include "toolkit/pump.h"
+#include "toolkit/recorded_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+using replay::Milliseconds;
+
+constexpr long kMillisecondsPerSecond = 1000;
+constexpr int kMillisecondDigits = 3;
+
+std::string seconds(Milliseconds time)
+{
+    std::string fraction = std::to_string(time.count() % kMillisecondsPerSecond);
+    fraction.insert(0, kMillisecondDigits - fraction.size(), '0');
+    return std::to_string(time.count() / kMillisecondsPerSecond) + "." + fraction + " s";
+}
+
+}  // namespace
+
+ReplayCheck checkReplay(const std::filesystem::path& path)
+{
+    ReplayCheck check;
+    const std::string name = path.string();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        check.problem = name + ": cannot open it: " + std::strerror(errno);
+        return check;
+    }
+    replay::Reader reader(file, replayVocabulary(), gameVersion());
+    std::int64_t events = 0;
+    while (const std::optional<replay::Event> event = reader.next()) {
+        if (const auto* rewound = std::get_if<replay::Rewound>(&event->action)) {
+            check.rewinds.push_back({events, rewound->to});
+        }
+        ++events;
+    }
+    if (const auto& error = reader.error()) {
+        const std::string where = name + ": " + error->message();
+        if (error->kind == replay::Error::Kind::Cut) {
+            check.cut = where;
+        } else {
+            check.problem = where;
+        }
+    }
+    return check;
+}
+
+std::string PlaybackOutcome::message() const
+{
+    if (!matched) {
+        return "replay went another way at " + seconds(at) + " (checkpoint "
+               + std::to_string(checkpoints) + ")";
+    }
+    std::string text = "replay matched " + std::to_string(checkpoints) + " checkpoints";
+    if (closedByPlayer) {
+        text += " before it was closed at " + seconds(at);
+    }
+    return text;
+}
+
+Playback::Playback(toolkit::Program& program, std::istream& file, const ReplayCheck& check,
+                   Finished finished)
+    : program_(program),
+      reader_(file, replayVocabulary(), gameVersion()),
+      whenFinished_(std::move(finished)),
+      rewinds_(check.rewinds)
+{
+    // Each rewind's moment becomes the earliest moment it or any later one went back to.
+    for (auto later = rewinds_.rbegin(); later != rewinds_.rend(); ++later) {
+        if (later != rewinds_.rbegin()) {
+            later->to = std::min(later->to, std::prev(later)->to);
+        }
+    }
+    scheduleNext();
+    if (!moreEvents_) {
+        program_.pump().at(program_.pump().now(), [this] { finish({}); });
+    }
+}
+
+// The next event is scheduled before this one plays, so that it comes in its own millisecond
+// even inside a pass this one starts.
+void Playback::scheduleNext()
+{
+    const std::optional<replay::Event> event = nextKept();
+    if (!event) {
+        moreEvents_ = false;
+        return;
+    }
+    program_.pump().at(event->time, [this, event = *event] {
+        if (finished_) {
+            return;
+        }
+        scheduleNext();
+        play(event);
+        if (!moreEvents_ && !finished_) {
+            finish({.checkpoints = checkpointsMatched_, .at = event.time});
+        }
+    });
+}
+
+std::optional<replay::Event> Playback::nextKept()
+{
+    while (std::optional<replay::Event> event = reader_.next()) {
+        const std::int64_t place = eventsRead_++;
+        while (nextRewind_ < rewinds_.size() && rewinds_[nextRewind_].event <= place) {
+            ++nextRewind_;
+        }
+        const bool takenBack =
+            nextRewind_ < rewinds_.size() && event->time > rewinds_[nextRewind_].to;
+        if (!takenBack && !std::holds_alternative<replay::Rewound>(event->action)) {
+            return event;
+        }
+    }
+    return std::nullopt;
+}
+
+void Playback::play(const replay::Event& event)
+{
+    ++delivering_;
+    const bool given = give(event.action);
+    --delivering_;
+    if (!given && !finished_) {
+        wentAnotherWay(event.time);
+    }
+}
+
+// Gives the game the recorded action; false when the game has gone another way.
+bool Playback::give(const replay::Action& action)
+{
+    namespace recorded = toolkit::recorded;
+    const auto screenOf = [this](const std::string& name) { return program_.screens().find(name); };
+    if (const auto* key = std::get_if<replay::Key>(&action)) {
+        toolkit::Screen* screen = screenOf(key->screen);
+        if (screen == nullptr) {
+            return false;
+        }
+        const auto code = static_cast<std::int16_t>(key->code);
+        const auto shift = static_cast<std::int16_t>(key->shift);
+        if (key->motion == replay::Motion::Down) {
+            recorded::pressKey(*screen, code, shift, key->repeat);
+        } else {
+            recorded::releaseKey(*screen, code, shift, key->repeat);
+        }
+        return true;
+    }
+    if (const auto* mouse = std::get_if<replay::Mouse>(&action)) {
+        toolkit::Screen* screen = screenOf(mouse->screen);
+        if (screen == nullptr) {
+            return false;
+        }
+        return mouse->motion == replay::Motion::Down
+                   ? recorded::pressMouse(*screen, mouse->control.value_or(""))
+                   : recorded::releaseMouse(*screen, mouse->control.value_or(""));
+    }
+    if (const auto* choice = std::get_if<replay::MenuChoice>(&action)) {
+        toolkit::Screen* screen = screenOf(choice->screen);
+        return screen != nullptr && recorded::choose(*screen, choice->menu, choice->item);
+    }
+    if (const auto* close = std::get_if<replay::Close>(&action)) {
+        toolkit::Screen* screen = screenOf(close->screen);
+        if (screen != nullptr) {
+            recorded::close(*screen);
+        }
+        return screen != nullptr;
+    }
+    if (const auto* checkpoint = std::get_if<replay::Checkpoint>(&action)) {
+        return checkpointMatches(*checkpoint);
+    }
+    return true;  // the pace of the clock: whoever watches sets it now
+}
+
+bool Playback::checkpointMatches(const replay::Checkpoint& checkpoint)
+{
+    if (observableDigest(program_) != checkpoint.digest) {
+        return false;
+    }
+    ++checkpointsMatched_;
+    return true;
+}
+
+void Playback::wentAnotherWay(Milliseconds at)
+{
+    finish({.matched = false, .checkpoints = checkpointsMatched_ + 1, .at = at});
+}
+
+void Playback::programEnded()
+{
+    if (finished_) {
+        return;
+    }
+    const auto now = std::chrono::duration_cast<Milliseconds>(program_.pump().now());
+    if (delivering_ == 0) {
+        finish({.checkpoints = checkpointsMatched_, .at = now, .closedByPlayer = true});
+    } else if (moreEvents_) {
+        wentAnotherWay(now);
+    } else {
+        finish({.checkpoints = checkpointsMatched_, .at = now});
+    }
+}
+
+void Playback::finish(PlaybackOutcome outcome)
+{
+    finished_ = true;
+    whenFinished_(outcome);
+}
+
+}  // namespace app

@@ -1,0 +1,173 @@
+#include "app/recorder.h"
+
+#include "app/observable.h"
+#include "app/replay_vocabulary.h"
+#include "toolkit/pump.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+using replay::Milliseconds;
+constexpr std::chrono::seconds kCheckpointInterval{1};
+
+// Whether the player's key is one a replay of this game can name.
+bool isKnownKey(std::int16_t keyCode) { return replayVocabulary().keyCodes.contains(keyCode); }
+
+bool isKnownControl(const std::string& control)
+{
+    return replayVocabulary().controls.contains(control);
+}
+
+}  // namespace
+
+Recorder::Recorder(toolkit::Program& program, std::ostream* file, std::string fileName)
+    : program_(program), file_(file), fileName_(std::move(fileName))
+{
+    if (file_ != nullptr) {
+        writer_.emplace(*file_, gameVersion());
+        stopWritingIfTheFileFailed();
+    }
+    program_.addInputListener(*this);
+    checkpointAtNextSecond();
+}
+
+void Recorder::rewoundTo(Milliseconds to, Milliseconds now)
+{
+    std::erase_if(events_, [to](const replay::Event& event) { return event.time > to; });
+    const auto lastCheckpoint =
+        std::find_if(events_.rbegin(), events_.rend(), [](const replay::Event& event) {
+            return std::holds_alternative<replay::Checkpoint>(event.action);
+        });
+    lastDigest_.reset();
+    if (lastCheckpoint != events_.rend()) {
+        lastDigest_ = std::get<replay::Checkpoint>(lastCheckpoint->action).digest;
+    }
+    writeToFile({now, replay::Rewound{to}});
+}
+
+void Recorder::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::int16_t shiftState,
+                          bool repeated)
+{
+    recordKey(replay::Motion::Down, screen, keyCode, shiftState, repeated);
+}
+
+void Recorder::keyReleased(toolkit::Screen& screen, std::int16_t keyCode, std::int16_t shiftState,
+                           bool repeated)
+{
+    recordKey(replay::Motion::Up, screen, keyCode, shiftState, repeated);
+}
+
+// Keys the toolkit has no code for reach the game as nothing it can tell apart, and are left
+// out; so are practice's keys on the fight, which practice records as what they did.
+void Recorder::recordKey(replay::Motion motion, toolkit::Screen& screen, std::int16_t keyCode,
+                         std::int16_t shiftState, bool repeated)
+{
+    const std::string name = screenName(screen);
+    if (!isKnownKey(keyCode) || (name == "fight" && practice::Practice::isPracticeKey(keyCode))) {
+        return;
+    }
+    record(replay::Key{.motion = motion,
+                       .screen = name,
+                       .code = keyCode,
+                       .shift = shiftState & replay::kMaxShiftState,
+                       .repeat = repeated});
+}
+
+// A button that goes down over nothing the game names does nothing to it.
+void Recorder::mousePressed(toolkit::Screen& screen, const std::string& control)
+{
+    if (isKnownControl(control)) {
+        record(replay::Mouse{replay::Motion::Down, screenName(screen), control});
+    }
+}
+
+void Recorder::mouseReleased(toolkit::Screen& screen, const std::string& control)
+{
+    std::optional<std::string> over;
+    if (isKnownControl(control)) {
+        over = control;
+    }
+    record(replay::Mouse{replay::Motion::Up, screenName(screen), over});
+}
+
+void Recorder::menuChosen(toolkit::Screen& screen, const std::string& menu, const std::string& item)
+{
+    record(replay::MenuChoice{screenName(screen), menu, item});
+}
+
+void Recorder::windowClosed(toolkit::Screen& screen) { record(replay::Close{screenName(screen)}); }
+
+void Recorder::paused() { record(replay::Pause{}); }
+
+void Recorder::resumed() { record(replay::Resume{}); }
+
+void Recorder::slowedTo(int slowdown) { record(replay::Speed{slowdown}); }
+
+void Recorder::stepped(toolkit::Nanoseconds length)
+{
+    record(replay::Step{std::chrono::duration_cast<Milliseconds>(length)});
+}
+
+// The run's record ends with the program: what the windows hear as they close is no input.
+void Recorder::record(replay::Action action)
+{
+    if (program_.hasEnded()) {
+        return;
+    }
+    events_.push_back({now(), std::move(action)});
+    writeToFile(events_.back());
+}
+
+void Recorder::writeToFile(const replay::Event& event)
+{
+    if (file_ != nullptr) {
+        writer_->write(event);
+        stopWritingIfTheFileFailed();
+    }
+}
+
+void Recorder::stopWritingIfTheFileFailed()
+{
+    if (!file_->good()) {
+        std::fprintf(stderr, "skylantern: cannot write the replay %s; playing on without it\n",
+                     fileName_.c_str());
+        file_ = nullptr;
+    }
+}
+
+// At each whole second of game time, whatever pump runs then, before that millisecond's input
+// and ticks: a checkpoint when anything a player can see changed since the last.
+void Recorder::checkpointAtNextSecond()
+{
+    toolkit::EventPump& pump = program_.pump();
+    const auto next = (std::chrono::floor<std::chrono::seconds>(pump.now()) + kCheckpointInterval);
+    pump.at(next, [this] {
+        if (program_.hasEnded()) {
+            return;
+        }
+        const std::uint64_t digest = observableDigest(program_);
+        if (digest != lastDigest_) {
+            lastDigest_ = digest;
+            record(replay::Checkpoint{digest});
+        }
+        checkpointAtNextSecond();
+    });
+}
+
+Milliseconds Recorder::now() const
+{
+    return std::chrono::duration_cast<Milliseconds>(program_.pump().now());
+}
+
+std::string Recorder::screenName(const toolkit::Screen& screen) const
+{
+    return program_.screens().nameOf(screen);
+}
+
+}  // namespace app

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "practice/practice.h"
+#include "replay/format.h"
+#include "replay/writer.h"
+#include "toolkit/program.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Records a run of the game as it plays: every input that reaches its screens, as the screens
+// see it, and what practice does to the clock, each at its game millisecond; and at every whole
+// second of game time in which anything a player can see changed, a checkpoint of it. Each
+// event goes to the replay file as it comes, and stays in memory, in order, as the run's live
+// record.
+//
+// The keys of practice on the fight screen are recorded as what they did to the clock, not as
+// keys: the rules pay them no heed, and a playback leaves the pace to whoever watches it.
+class Recorder final : public toolkit::InputListener, public practice::PaceListener {
+public:
+    // Starts recording the run of `program` now. `file`, when given, must outlive the recorder:
+    // it takes the header at once. Should it fail to take a line, one line on stderr, naming
+    // `fileName`, says so, and the run goes on with its record in memory alone.
+    Recorder(toolkit::Program& program, std::ostream* file, std::string fileName);
+
+    // The run's live record, oldest first.
+    [[nodiscard]] const std::vector<replay::Event>& events() const { return events_; }
+
+    // The player went back at `now` to the earlier moment `to`: the live record drops what came
+    // after `to`, and the file keeps a marker, the events after which go on from `to`.
+    void rewoundTo(replay::Milliseconds to, replay::Milliseconds now);
+
+    void keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::int16_t shiftState,
+                    bool repeated) override;
+    void keyReleased(toolkit::Screen& screen, std::int16_t keyCode, std::int16_t shiftState,
+                     bool repeated) override;
+    void mousePressed(toolkit::Screen& screen, const std::string& control) override;
+    void mouseReleased(toolkit::Screen& screen, const std::string& control) override;
+    void menuChosen(toolkit::Screen& screen, const std::string& menu,
+                    const std::string& item) override;
+    void windowClosed(toolkit::Screen& screen) override;
+
+    void paused() override;
+    void resumed() override;
+    void slowedTo(int slowdown) override;
+    void stepped(toolkit::Nanoseconds length) override;
+
+private:
+    void recordKey(replay::Motion motion, toolkit::Screen& screen, std::int16_t keyCode,
+                   std::int16_t shiftState, bool repeated);
+    void record(replay::Action action);
+    void writeToFile(const replay::Event& event);
+    void stopWritingIfTheFileFailed();
+    void checkpointAtNextSecond();
+    [[nodiscard]] replay::Milliseconds now() const;
+    [[nodiscard]] std::string screenName(const toolkit::Screen& screen) const;
+
+    toolkit::Program& program_;
+    std::ostream* file_;
+    std::string fileName_;
+    std::optional<replay::Writer> writer_;
+    std::vector<replay::Event> events_;
+    std::optional<std::uint64_t> lastDigest_;
+};
+
+}  // namespace app

@@ -1,0 +1,114 @@
+#include "app/replays.h"
+
+#include "app/flow.h"
+#include "practice/practice.h"
+#include "toolkit/clock.h"
+#include "toolkit/program.h"
+#include "toolkit/window_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+constexpr int kUnplayableStatus = 2;
+
+[[noreturn]] void endWith(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+// A replay that cannot be played: one line, before any window shows.
+[[noreturn]] void refuse(const std::string& problem)
+{
+    std::fprintf(stderr, "skylantern: %s\n", problem.c_str());
+    endWith(kUnplayableStatus);
+}
+
+// How the playback went, and where the file was cut if it was, then the end of the process.
+[[noreturn]] void report(const PlaybackOutcome& outcome, const ReplayCheck& check)
+{
+    if (check.cut) {
+        std::fprintf(stderr, "skylantern: %s; played up to there\n", check.cut->c_str());
+    }
+    std::printf("%s\n", outcome.message().c_str());
+    endWith(outcome.status());
+}
+
+ReplayCheck checkOrRefuse(const std::string& file)
+{
+    ReplayCheck check = checkReplay(file);
+    if (check.problem) {
+        refuse(*check.problem);
+    }
+    return check;
+}
+
+}  // namespace
+
+Replays::Replays(toolkit::Program& program, practice::Practice& practice,
+                 const ReplayOptions& options)
+{
+    if (options.watch) {
+        watch(program, *options.watch);
+    } else {
+        record(program, practice, options.record);
+    }
+}
+
+Replays::~Replays() = default;
+
+void Replays::record(toolkit::Program& program, practice::Practice& practice, bool toFile)
+{
+    if (toFile) {
+        const std::optional<std::filesystem::path> folder = replaysFolder();
+        RecordingOrProblem started =
+            folder ? startRecording(*folder)
+                   : RecordingOrProblem{nullptr, "neither XDG_STATE_HOME nor HOME is a folder"};
+        if (started.recording) {
+            recording_ = std::move(started.recording);
+        } else {
+            std::fprintf(stderr, "skylantern: cannot record this run: %s\n",
+                         started.problem.c_str());
+        }
+    }
+    if (recording_) {
+        recorder_.emplace(program, &recording_->file, recording_->path.string());
+    } else {
+        recorder_.emplace(program, nullptr, std::string());
+    }
+    practice.setPaceListener(*recorder_);
+}
+
+void Replays::watch(toolkit::Program& program, const std::string& file)
+{
+    const ReplayCheck check = checkOrRefuse(file);
+    played_.open(file, std::ios::binary);
+    gate_.emplace(program, [&program](const toolkit::Screen& screen, std::int16_t keyCode) {
+        return program.screens().nameOf(screen) == "fight"
+               && practice::Practice::isPracticeKey(keyCode);
+    });
+    playback_.emplace(program, played_, check,
+                      [check](const PlaybackOutcome& outcome) { report(outcome, check); });
+    program.setEndAction([this] { playback_->programEnded(); });
+}
+
+int verifyReplay(int argc, char** argv, const std::string& file)
+{
+    const ReplayCheck check = checkOrRefuse(file);
+    const toolkit::WindowSystem windowSystem(argc, argv, {.platform = "offscreen"});
+    toolkit::VirtualClock clock;
+    toolkit::Program program(clock);
+    defineScreens(program);
+    std::ifstream played(file, std::ios::binary);
+    Playback playback(program, played, check,
+                      [&check](const PlaybackOutcome& outcome) { report(outcome, check); });
+    program.setEndAction([&playback] { playback.programEnded(); });
+    start(program);
+    program.run();
+}
+
+}  // namespace app

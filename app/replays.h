@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/playback.h"
+#include "app/recorder.h"
+#include "app/recordings.h"
+#include "app/replay_options.h"
+#include "toolkit/recorded_input.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace toolkit {
+class Program;
+}
+
+namespace practice {
+class Practice;
+}
+
+namespace app {
+
+// The replays of one run of the game, as the command line asked: the run recorded to a new file
+// in the replays folder (or, with --no-record or where no file can be made, in memory alone), or
+// a replay played in the game's windows while the player watches, who may pause, slow, step or
+// close it and do nothing else. A playback ends the process with its status: 0 when it matched,
+// 1 when it went another way, 2 (before any window shows) when the file cannot be played.
+class Replays {
+public:
+    Replays(toolkit::Program& program, practice::Practice& practice, const ReplayOptions& options);
+    ~Replays();
+    Replays(const Replays&) = delete;
+    Replays& operator=(const Replays&) = delete;
+
+    // The run's recorder; none while a replay plays.
+    [[nodiscard]] Recorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
+
+private:
+    void record(toolkit::Program& program, practice::Practice& practice, bool toFile);
+    void watch(toolkit::Program& program, const std::string& file);
+
+    std::unique_ptr<NewRecording> recording_;
+    std::optional<Recorder> recorder_;
+    std::ifstream played_;
+    std::optional<toolkit::recorded::PlayerInputGate> gate_;
+    std::optional<Playback> playback_;
+};
+
+// --verify: plays the replay with no window, as fast as the machine allows, says how it went in
+// one line and returns the status.
+[[nodiscard]] int verifyReplay(int argc, char** argv, const std::string& file);
+
+}  // namespace app

@@ -1,0 +1,477 @@
+// Replays of the whole game: recorded as it plays, played back in virtual time and at any pace,
+// checked at every checkpoint, cut short by a kill, edited, and refused when broken; where the
+// game keeps them; and the names a replay may use.
+
+#include "fuzzer.h"
+#include "game_vocabulary.h"
+
+#include "app/flow.h"
+#include "app/observable.h"
+#include "app/playback.h"
+#include "app/recorder.h"
+#include "app/recordings.h"
+#include "app/replay_vocabulary.h"
+#include "fight/screen.h"
+#include "fight/testing/view.h"
+#include "toolkit/clock.h"
+#include "toolkit/keys.h"
+#include "toolkit/program.h"
+#include "toolkit/pump.h"
+#include "toolkit/recorded_input.h"
+#include "toolkit/testing/input.h"
+#include "toolkit/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using toolkit::Nanoseconds;
+namespace fs = std::filesystem;
+namespace key = toolkit::key;
+namespace input = toolkit::testing;
+
+const fs::path kReplays = SKYLANTERN_REPLAYS_DIR;
+
+std::string contentsOf(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A folder of its own for each test, gone with it.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "replays-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TemporaryFolder() { fs::remove_all(path_); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+int checkpointsIn(const std::string& text)
+{
+    int count = 0;
+    for (auto at = text.find(" checkpoint "); at != std::string::npos;
+         at = text.find(" checkpoint ", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Timers a test keeps on the wall while a replay plays, gone before the game is.
+using WallTimers = std::deque<std::unique_ptr<toolkit::Timer>>;  // each stays where it is
+
+// Plays a replay on a fresh game in virtual time, at the clock's pace, as --verify does; with
+// `hand`, something that acts on the clock meanwhile.
+app::PlaybackOutcome playBack(const fs::path& file, toolkit::Clock& clock,
+                              const std::function<void(toolkit::Program&, WallTimers&)>& hand = {})
+{
+    const app::ReplayCheck check = app::checkReplay(file);
+    EXPECT_FALSE(check.problem) << *check.problem;
+    std::optional<app::PlaybackOutcome> outcome;
+    toolkit::Program program(clock);
+    app::defineScreens(program);
+    std::ifstream played(file, std::ios::binary);
+    app::Playback playback(program, played, check,
+                           [&outcome](const app::PlaybackOutcome& how) { outcome = how; });
+    program.setEndAction([&playback] { playback.programEnded(); });
+    app::start(program);
+    WallTimers timers;
+    if (hand) {
+        hand(program, timers);
+    }
+    while (!outcome) {
+        program.pump().runFor(1s);
+    }
+    return *outcome;
+}
+
+app::PlaybackOutcome playBack(const fs::path& file)
+{
+    toolkit::VirtualClock clock;
+    return playBack(file, clock);
+}
+
+TEST(ReplayVocabulary, theTestsCopyNamesWhatTheGameNames)
+{
+    const replay::Vocabulary game = app::replayVocabulary();
+    const replay::Vocabulary tests = replay::testing::gameVocabulary();
+    EXPECT_EQ(tests.screens, game.screens);
+    EXPECT_EQ(tests.menus, game.menus);
+    for (const std::string& control : tests.controls) {
+        EXPECT_TRUE(game.controls.contains(control)) << control;
+    }
+    for (const int code : tests.keyCodes) {
+        EXPECT_TRUE(game.keyCodes.contains(code)) << code;
+    }
+    EXPECT_EQ(replay::testing::kGameVersion, app::gameVersion());
+}
+
+// A long random game, menus, closed windows, held keys and all, recorded and played back: it
+// matches at every checkpoint, and recording it changed nothing of it.
+TEST(Replays, aRecordedGamePlaysBackTheSameAtEveryCheckpoint)
+{
+    const TemporaryFolder folder;
+    for (const std::uint32_t seed : {3U, 11U}) {
+        const fs::path file = folder.path() / ("seed" + std::to_string(seed) + ".replay");
+        {
+            reliability::FuzzPlayer player({.seed = seed, .inputInsidePumps = true});
+            std::ofstream out(file);
+            const app::Recorder recorder(player.program(), &out, file.string());
+            player.play(1500);
+            ASSERT_TRUE(player.outcome().failure.empty()) << player.outcome().failure;
+        }
+        const int recorded = checkpointsIn(contentsOf(file));
+        ASSERT_GT(recorded, 5) << "seed " << seed;
+        const app::PlaybackOutcome outcome = playBack(file);
+        EXPECT_EQ(outcome.message(), "replay matched " + std::to_string(recorded) + " checkpoints")
+            << "seed " << seed;
+    }
+}
+
+// The game on the system's clock, played by a hand at the wall's pace: its recording verifies
+// in virtual time at every checkpoint.
+TEST(Replays, aRecordingOfPlayOnTheRealClockVerifiesInVirtualTime)
+{
+    const TemporaryFolder folder;
+    const fs::path file = folder.path() / "real.replay";
+    {
+        toolkit::MonotonicClock clock;
+        toolkit::Program program(clock, [] {});
+        std::ofstream out(file);
+        const app::Recorder recorder(program, &out, file.string());
+        app::defineScreens(program);
+        app::start(program);
+        Nanoseconds when = 100ms;
+        for (const auto& [screen, control] : {std::pair{"title", "Enter"},
+                                              {"selection", "Tamo"},
+                                              {"briefing", "Yes"},
+                                              {"challenge", "Fight"},
+                                              {"fight", "START"}}) {
+            program.pump().at(when, [&program, screen, control] {
+                toolkit::Screen& shown = *program.screens().find(screen);
+                EXPECT_TRUE(toolkit::recorded::pressMouse(shown, control)
+                            && toolkit::recorded::releaseMouse(shown, control));
+            });
+            when += 150ms;
+        }
+        for (const std::int16_t code : {key::Left, key::Space, key::V, key::Up, key::N, key::B}) {
+            program.pump().at(
+                when, [&program, code] { input::press(*program.screens().find("fight"), code); });
+            when += 333ms;
+        }
+        program.pump().runUntil(when + 1s);
+    }
+    const int recorded = checkpointsIn(contentsOf(file));
+    ASSERT_GE(recorded, 3);
+    EXPECT_EQ(playBack(file).message(),
+              "replay matched " + std::to_string(recorded) + " checkpoints");
+}
+
+// Whoever watches a replay may slow it down and pause it: the game is the same.
+TEST(Replays, aReplayPlayedSlowlyAndWithPausesStillMatches)
+{
+    const fs::path file = kReplays / "winning-trick.replay";
+    const int recorded = checkpointsIn(contentsOf(file));
+    toolkit::VirtualClock clock;
+    clock.setSlowdown(8);
+    const auto pauses = [&clock](toolkit::Program& program, WallTimers& resumers) {
+        // Paused for a while of the wall at moments that fall among the trick's inputs.
+        for (const Nanoseconds at : {1234ms, 4001ms, 6700ms, 10500ms, 11029ms}) {
+            auto& resumer = resumers.emplace_back();
+            resumer = std::make_unique<toolkit::Timer>(
+                program.pump(), 250ms,
+                [&clock, &resumer] {
+                    resumer->setEnabled(false);
+                    clock.resume();
+                },
+                toolkit::TimeBase::Wall);
+            program.pump().at(at, [&clock, &resumer] {
+                clock.pause();
+                resumer->setEnabled(true);
+            });
+        }
+    };
+    const app::PlaybackOutcome outcome = playBack(file, clock, pauses);
+    EXPECT_EQ(outcome.message(), "replay matched " + std::to_string(recorded) + " checkpoints");
+}
+
+// START let go one millisecond later, after the checkpoint of the moment it was let go at
+// instead of before it: the playback parts from the recording at that checkpoint.
+TEST(Replays, aReplayEditedByOneMillisecondGoesAnotherWayAtTheCheckpointWhereItParts)
+{
+    const std::string original = contentsOf(kReplays / "winning-trick.replay");
+    const std::string startLetGo = "\n2000 release fight START\n";
+    const std::string checkpoint = "2000 checkpoint ";
+    const auto letGo = original.find(startLetGo);
+    ASSERT_NE(letGo, std::string::npos);
+    ASSERT_EQ(original.compare(letGo + startLetGo.size(), checkpoint.size(), checkpoint), 0)
+        << "the checkpoint of 2.000 s follows START's release";
+    const auto checkpointEnd = original.find('\n', letGo + startLetGo.size());
+    std::string edited =
+        original.substr(0, letGo + 1)
+        + original.substr(letGo + startLetGo.size(), checkpointEnd + 1 - letGo - startLetGo.size())
+        + "2001 release fight START\n" + original.substr(checkpointEnd + 1);
+    const TemporaryFolder folder;
+    std::ofstream(folder.path() / "edited.replay") << edited;
+    const int checkpointsBefore = checkpointsIn(original.substr(0, letGo));
+
+    const app::PlaybackOutcome outcome = playBack(folder.path() / "edited.replay");
+    EXPECT_EQ(outcome.message(), "replay went another way at 2.000 s (checkpoint "
+                                     + std::to_string(checkpointsBefore + 1) + ")");
+    EXPECT_EQ(outcome.status(), 1);
+}
+
+// Going back drops what came after that moment from the run's live record; the file keeps it,
+// and a marker that a playback reads as the rewind.
+TEST(Replays, aRewindDropsTheLaterEventsFromTheLiveRecordAndMarksTheFile)
+{
+    const TemporaryFolder folder;
+    const fs::path file = folder.path() / "live.replay";
+    toolkit::VirtualClock clock;
+    toolkit::Program program(clock, [] {});
+    std::ofstream out(file);
+    app::Recorder recorder(program, &out, file.string());
+    app::defineScreens(program);
+    app::start(program);
+    for (const Nanoseconds at : {300ms, 1500ms, 2200ms}) {
+        program.pump().at(at,
+                          [&program] { input::press(*program.screens().find("title"), key::Tab); });
+    }
+    program.pump().runUntil(2500ms);
+    ASSERT_EQ(recorder.events().back().time, replay::Milliseconds(2200));
+
+    recorder.rewoundTo(replay::Milliseconds(1500), replay::Milliseconds(2500));
+    for (const replay::Event& event : recorder.events()) {
+        EXPECT_LE(event.time.count(), 1500);
+    }
+    EXPECT_EQ(recorder.events().back().time, replay::Milliseconds(1500));
+    out.close();
+    EXPECT_TRUE(contentsOf(file).ends_with("\n2500 rewound 1500\n"));
+    EXPECT_FALSE(app::checkReplay(file).problem);
+}
+
+// The player stepped the hero away, then went back a second and played on as the trick goes: the
+// playback leaves out what the rewind took back, and the trick wins as recorded.
+TEST(Replays, whatARewindTookBackIsLeftOutOfThePlayback)
+{
+    const std::string original = contentsOf(kReplays / "winning-trick.replay");
+    const std::string rewindPoint = "\n11000 checkpoint ";
+    const auto at = original.find('\n', original.find(rewindPoint) + 1) + 1;
+    const std::string takenBack =
+        "11050 key-down fight 37 0\n11070 key-up fight 37 0\n"
+        "11100 key-down fight 37 0\n11110 key-up fight 37 0\n";
+    const TemporaryFolder folder;
+    std::ofstream(folder.path() / "rewound.replay")
+        << original.substr(0, at) + takenBack + "11120 rewound 11000\n" + original.substr(at);
+    std::ofstream(folder.path() / "not-rewound.replay")
+        << original.substr(0, at) + takenBack + original.substr(at);
+
+    EXPECT_EQ(playBack(folder.path() / "rewound.replay").message(),
+              "replay matched " + std::to_string(checkpointsIn(original)) + " checkpoints");
+    EXPECT_FALSE(playBack(folder.path() / "not-rewound.replay").matched)
+        << "the steps taken back change the game";
+}
+
+// A kill while the recorder writes leaves every line before it whole, and at worst part of the
+// last: the file plays up to its last whole event and matches there.
+TEST(Replays, aRecordingCutShortPlaysUpToItsLastWholeEvent)
+{
+    const std::string whole = contentsOf(kReplays / "random-machine-speed.replay");
+    const TemporaryFolder folder;
+    for (const double fraction : {0.1, 0.37, 0.5, 0.81, 0.99}) {
+        const auto cutAt = static_cast<std::size_t>(static_cast<double>(whole.size()) * fraction);
+        const std::size_t lineEnd = whole.rfind('\n', cutAt) + 1;
+        for (const std::size_t length : {lineEnd, cutAt}) {
+            const std::string kept = whole.substr(0, length);
+            const fs::path file = folder.path() / "cut.replay";
+            std::ofstream(file, std::ios::trunc) << kept;
+            const app::ReplayCheck check = app::checkReplay(file);
+            EXPECT_FALSE(check.problem);
+            EXPECT_EQ(check.cut.has_value(), length != lineEnd) << length;
+            const std::string wholeLines = whole.substr(0, lineEnd);
+            EXPECT_EQ(
+                playBack(file).message(),
+                "replay matched " + std::to_string(checkpointsIn(wholeLines)) + " checkpoints")
+                << "cut at byte " << length;
+        }
+    }
+}
+
+TEST(Replays, aFileThatIsNoReplayIsRefusedNamingItAndTheLine)
+{
+    const TemporaryFolder folder;
+    const fs::path garbage = folder.path() / "garbage.replay";
+    std::ofstream(garbage) << "skylantern replay 1\ngame 0.1.0\n12 key-down fight 32\n";
+    const fs::path later = folder.path() / "later.replay";
+    std::ofstream(later) << "skylantern replay 1\ngame 99.0.0\n";
+    const fs::path rewound = folder.path() / "rewound.replay";
+    std::ofstream(rewound) << "skylantern replay 1\ngame 0.1.0\n500 rewound 900\n";
+    const struct Case {
+        fs::path file;
+        std::string problem;
+    } cases[] = {
+        {folder.path() / "missing.replay", "missing.replay: cannot open it: "},
+        {folder.path(), ": line 1: "},
+        {garbage, "garbage.replay: line 3: "},
+        {later, "later.replay: line 2: "},
+        {rewound, "rewound.replay: line 3: "},
+    };
+    for (const Case& c : cases) {
+        const app::ReplayCheck check = app::checkReplay(c.file);
+        ASSERT_TRUE(check.problem) << c.file;
+        EXPECT_TRUE(check.problem->starts_with(c.file.string())) << *check.problem;
+        EXPECT_NE(check.problem->find(c.problem), std::string::npos) << *check.problem;
+        EXPECT_EQ(check.problem->find('\n'), std::string::npos);
+    }
+}
+
+// While a replay plays, the player's own keys and clicks reach no screen; the keys let through
+// do, and recorded input as ever.
+TEST(Replays, thePlayersOwnInputIsIgnoredWhileAReplayPlays)
+{
+    toolkit::VirtualClock clock;
+    toolkit::Program program(clock, [] {});
+    app::defineScreens(program);
+    const fight::testing::FightView fight{
+        dynamic_cast<fight::FightScreen&>(program.screens().show("fight"))};
+    input::activate(fight);
+    const toolkit::recorded::PlayerInputGate gate(
+        program,
+        [](const toolkit::Screen& /*screen*/, std::int16_t keyCode) { return keyCode == key::P; });
+    struct Heard final : toolkit::InputListener {
+        std::vector<std::int16_t> keys;
+        void keyPressed(toolkit::Screen& /*screen*/, std::int16_t keyCode, std::int16_t /*shift*/,
+                        bool /*repeated*/) override
+        {
+            keys.push_back(keyCode);
+        }
+    } heard;
+    program.addInputListener(heard);
+    input::click(fight.startButton);
+    input::press(fight, key::Space);
+    input::press(fight, key::P);
+    program.pump().runFor(10ms);
+    EXPECT_FALSE(fight.matchRunning()) << "the player's click on START";
+    EXPECT_FALSE(fight.heroPunchTimer.isEnabled()) << "the player's space bar";
+    EXPECT_EQ(heard.keys, std::vector<std::int16_t>{key::P});
+    ASSERT_TRUE(toolkit::recorded::pressMouse(fight, "START"));
+    ASSERT_TRUE(toolkit::recorded::releaseMouse(fight, "START"));
+    toolkit::recorded::pressKey(fight, key::Space, 0, false);
+    EXPECT_TRUE(fight.matchRunning());
+    EXPECT_TRUE(fight.heroPunchTimer.isEnabled());
+}
+
+// A replay that cannot be written costs the player nothing but the file: one line says so, and
+// the game plays on with its record in memory.
+TEST(Replays, aFileThatCannotBeWrittenIsGivenUpWithOneLine)
+{
+    toolkit::VirtualClock clock;
+    toolkit::Program program(clock, [] {});
+    std::ofstream full("/dev/full");
+    ::testing::internal::CaptureStderr();
+    const app::Recorder recorder(program, &full, "/dev/full");
+    app::defineScreens(program);
+    app::start(program);
+    program.pump().runUntil(3s);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "skylantern: cannot write the replay /dev/full; playing on without it\n");
+    EXPECT_FALSE(recorder.events().empty()) << "the checkpoints, kept in memory";
+}
+
+class ReplaysFolder : public ::testing::Test {
+protected:
+    ReplaysFolder() { setenv("XDG_STATE_HOME", state.path().c_str(), 1); }
+    ~ReplaysFolder() override { unsetenv("XDG_STATE_HOME"); }
+    TemporaryFolder state;
+};
+
+TEST_F(ReplaysFolder, isUnderTheStateHomeOrElseUnderHome)
+{
+    EXPECT_EQ(app::replaysFolder(), state.path() / "skylantern" / "replays");
+    setenv("XDG_STATE_HOME", "relative/state", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(app::replaysFolder(), fs::path("/home/player/.local/state/skylantern/replays"));
+}
+
+TEST_F(ReplaysFolder, aFolderThatCannotBeMadeIsSaidInOneLine)
+{
+    const fs::path notAFolder = state.path() / "skylantern";
+    std::ofstream(notAFolder) << "a file where the folder would go";
+    const app::RecordingOrProblem started = app::startRecording(*app::replaysFolder());
+    EXPECT_FALSE(started.recording);
+    EXPECT_TRUE(started.problem.starts_with("cannot create " + (notAFolder / "replays").string()))
+        << started.problem;
+}
+
+TEST_F(ReplaysFolder, aRunMakesTheFolderPrivateAndItsOwnFileByDateAndTime)
+{
+    const fs::path folder = *app::replaysFolder();
+    const app::RecordingOrProblem first = app::startRecording(folder);
+    ASSERT_TRUE(first.recording) << first.problem;
+    const app::RecordingOrProblem second = app::startRecording(folder);
+    ASSERT_TRUE(second.recording) << second.problem;
+    for (const fs::path& made : {folder, folder.parent_path()}) {
+        struct stat status {};
+        ASSERT_EQ(stat(made.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0700U) << made;
+    }
+    const std::regex name(R"(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}(-\d+)?\.replay)");
+    EXPECT_TRUE(std::regex_match(first.recording->path.filename().string(), name));
+    EXPECT_NE(first.recording->path, second.recording->path);
+}
+
+TEST_F(ReplaysFolder, keepsTheNewestFiftyOfItsOwnAndNothingElseIsTouched)
+{
+    const fs::path folder = *app::replaysFolder();
+    fs::create_directories(folder);
+    for (int day = 1; day <= 28; ++day) {
+        for (const char* suffix : {"", "-2"}) {
+            std::ofstream(folder
+                          / ("2001-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day)
+                             + "_10-00-00" + suffix + ".replay"));
+        }
+    }
+    for (const char* foreign : {"notes.txt", "2001-01-01_00-00-00.replay.bak", "old.replay"}) {
+        std::ofstream(folder / foreign);
+    }
+    const app::RecordingOrProblem started = app::startRecording(folder);
+    ASSERT_TRUE(started.recording) << started.problem;
+    int replays = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        replays += entry.path().extension() == ".replay" && entry.path().stem() != "old";
+    }
+    EXPECT_EQ(replays, 50);
+    // 57 with the new one: the oldest seven go, up to the first of the fourth day.
+    EXPECT_FALSE(fs::exists(folder / "2001-02-04_10-00-00.replay")) << "the seventh oldest";
+    EXPECT_TRUE(fs::exists(folder / "2001-02-04_10-00-00-2.replay")) << "the eighth oldest";
+    EXPECT_TRUE(fs::exists(started.recording->path));
+    for (const char* foreign : {"notes.txt", "2001-01-01_00-00-00.replay.bak", "old.replay"}) {
+        EXPECT_TRUE(fs::exists(folder / foreign)) << foreign;
+    }
+}
+
+}  // namespace
