@@ -123,7 +123,7 @@ void Program::setSoundEffects(SoundEffects& effects, std::string buttonClick)
 
 void Program::playSound(const std::string& effect)
 {
-    if (soundEffects_ != nullptr) {
+    if (soundEffects_ != nullptr && !pump_.isCatchingUp()) {
         soundEffects_->play(effect);
     }
 }
