@@ -1,12 +1,9 @@
 #include "app/devices.h"
 #include "app/flow.h"
 #include "app/options.h"
+#include "app/session.h"
 #include "assets/pictures.h"
 #include "assets/sounds.h"
-#include "practice/practice.h"
-#include "toolkit/clock.h"
-#include "toolkit/gamepad.h"
-#include "toolkit/program.h"
 #include "toolkit/sound.h"
 #include "toolkit/window_system.h"
 
@@ -53,12 +50,6 @@ int main(int argc, char** argv)
         return cannotStart("a sound of the game is missing: " + missing.front());
     }
     toolkit::EffectPlayer sound(sounds::kAll, options.mute || app::muteRequested());
-    toolkit::MonotonicClock clock;
-    toolkit::Program program(clock);
-    practice::Practice practice(program, clock, options.practice);
-    app::playSoundsThrough(program, sound);
-    toolkit::Gamepad gamepad(program, app::kControllerKeys);
-    app::defineScreens(program, &practice);
-    app::start(program);
-    program.run();
+    app::Session session(options.practice, sound);
+    session.play();
 }

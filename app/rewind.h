@@ -25,10 +25,6 @@ class Program;
 // under way, and those frames are the game's own (tick handlers and their frame waits).
 namespace app {
 
-// How far the rewind keys go back: a second, and with Shift a frame.
-inline constexpr replay::Milliseconds kRewindStep{1000};
-inline constexpr replay::Milliseconds kRewindFrameStep{100};
-
 // Where a rewind from game time `now` goes: `back` earlier, never before the start.
 [[nodiscard]] replay::Milliseconds rewindTarget(toolkit::Nanoseconds now,
                                                 replay::Milliseconds back);

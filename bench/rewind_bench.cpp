@@ -37,6 +37,8 @@ namespace {
 using namespace std::chrono_literals;
 using replay::Milliseconds;
 
+// How far the rewind goes back, as the rewind key does.
+constexpr Milliseconds kSecondBack = 1s;
 // What the player waits for at most.
 constexpr double kBudgetMilliseconds = 150;
 
@@ -70,7 +72,7 @@ double rewindMilliseconds(const std::vector<replay::Event>& events, Milliseconds
     const double start = bench::monotonicSeconds();
     left.reset();
     Game rebuilt;
-    rebuilt.catchUpAndLeave(events, app::rewindTarget(end, app::kRewindStep));
+    rebuilt.catchUpAndLeave(events, app::rewindTarget(end, kSecondBack));
     return (bench::monotonicSeconds() - start) * 1000.0;
 }
 
@@ -82,7 +84,7 @@ double baselineMilliseconds(const std::vector<replay::Event>& events, Millisecon
     app::defineScreens(program);
     app::start(program);
     app::scheduleRecordedInput(program, clock, events);
-    program.pump().runUntil(app::rewindTarget(end, app::kRewindStep));
+    program.pump().runUntil(app::rewindTarget(end, kSecondBack));
     return (bench::monotonicSeconds() - start) * 1000.0;
 }
 

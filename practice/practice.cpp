@@ -74,6 +74,9 @@ void Practice::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::in
         case key::F3:
             togglePanel();
             break;
+        case key::R:
+            rewind(shiftState);
+            break;
         default:
             break;
     }
@@ -111,6 +114,14 @@ void Practice::togglePanel()
         panel_.hide();
     } else {
         panel_.showBeside(*fight_);
+    }
+}
+
+// Only while paused, where the player looks at a moment and wants an earlier one.
+void Practice::rewind(std::int16_t shiftState)
+{
+    if (clock_.isPaused() && rewind_) {
+        rewind_((shiftState & toolkit::shift::Shift) != 0 ? kFrameBack : kSecondBack);
     }
 }
 

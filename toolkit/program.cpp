@@ -106,6 +106,22 @@ void Screens::hideAll()
     }
 }
 
+void Screens::comeIntoView()
+{
+    for (const auto& entry : screens_) {
+        entry.second->comeIntoView();
+    }
+}
+
+void Screens::takePlacesOf(const Screens& other)
+{
+    for (const auto& [name, screen] : screens_) {
+        if (const Screen* old = other.find(name)) {
+            screen->takePlaceOf(*old);
+        }
+    }
+}
+
 // ---- Program
 
 Program::Program(Clock& clock, EndAction endAction, int nestingLimit)

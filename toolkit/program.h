@@ -45,6 +45,11 @@ public:
     [[nodiscard]] std::string nameOf(const Screen& screen) const;
     [[nodiscard]] std::vector<std::string> visible() const;
     void hideAll();
+    // Puts on the display the screens shown to the game alone while it caught up to a moment.
+    void comeIntoView();
+    // Moves every screen to where the screen of the same name in `other` stands: a rebuilt
+    // game's windows take the places of the ones they replace.
+    void takePlacesOf(const Screens& other);
 
 private:
     [[nodiscard]] const Definition& definitionOf(const std::string& name) const;

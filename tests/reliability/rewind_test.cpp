@@ -33,6 +33,9 @@ using toolkit::Nanoseconds;
 
 // How long after the last moment gone back to the games are compared every millisecond.
 constexpr Milliseconds kComparedFor = 4s;
+// How far the rewind keys go back: a second, and with Shift a frame.
+constexpr Milliseconds kSecondBack = 1s;
+constexpr Milliseconds kFrameBack = 100ms;
 
 std::vector<replay::Event> recordFuzzedGame(std::uint64_t seed, bool machineSpeed, long events)
 {
@@ -206,8 +209,7 @@ TEST(Rewind, replayingTheSameLaterInputAfterARewindPlaysTheGameThatNeverWentBack
         std::mt19937 random(static_cast<std::mt19937::result_type>(c.seed));
         std::vector<Rewind> rewinds;
         for (int each = 0; each < c.rewinds; ++each) {
-            const std::vector<Milliseconds> backs{app::kRewindStep, app::kRewindFrameStep,
-                                                  Milliseconds(1), length};
+            const std::vector<Milliseconds> backs{kSecondBack, kFrameBack, Milliseconds(1), length};
             const Milliseconds back = backs[random() % backs.size()];
             // Half of them go back to the very millisecond of an event, which must be played
             // again, the other half anywhere.
