@@ -48,19 +48,21 @@ std::unique_ptr<Session::Run> Session::makeRun()
     return run;
 }
 
-// The events after the moment go from the record; the run is left at once, its handlers
+// Back from the moment the paused game stands at: the key that asked for the rewind opened the
+// next millisecond, but nothing of it has played. The run is left at once, its handlers
 // dropped, and play() goes on to rebuild it.
 void Session::rewind(std::chrono::milliseconds back)
 {
-    const toolkit::Nanoseconds now = run_->clock.now();
-    const replay::Milliseconds to = rewindTarget(now, back);
-    recorder_.rewoundTo(to, std::chrono::duration_cast<replay::Milliseconds>(now));
-    rewoundTo_ = to;
+    rewoundTo_ = rewindTarget(run_->clock.allowed(), back);
     run_->program.leave();
 }
 
+// The events after the moment go from the record only now that the run has been left: the
+// recorder hears the rewind key, and whatever came with it, after the key has asked for the
+// rewind.
 void Session::rebuildAt(replay::Milliseconds to)
 {
+    recorder_.rewoundTo(to, std::chrono::duration_cast<replay::Milliseconds>(run_->clock.now()));
     left_ = std::move(run_);
     run_ = makeRun();
     Run& run = *run_;

@@ -117,10 +117,11 @@ void Practice::togglePanel()
     }
 }
 
-// Only while paused, where the player looks at a moment and wants an earlier one.
+// Only while paused, where the player looks at a moment and wants an earlier one; never while
+// the game catches up to a moment it went back to, whatever keys it plays again on the way.
 void Practice::rewind(std::int16_t shiftState)
 {
-    if (clock_.isPaused() && rewind_) {
+    if (clock_.isPaused() && !clock_.isCatchingUp() && rewind_) {
         rewind_((shiftState & toolkit::shift::Shift) != 0 ? kFrameBack : kSecondBack);
     }
 }
