@@ -28,7 +28,7 @@ bool isSlowdown(int slowdown)
 }
 
 Practice::Practice(toolkit::Program& program, toolkit::Clock& clock, const Settings& settings)
-    : clock_(clock), settings_(settings), panel_(program, clock)
+    : program_(program), clock_(clock), settings_(settings)
 {
     clock_.setSlowdown(settings.slowdown);
     program.addInputListener(*this);
@@ -37,13 +37,14 @@ Practice::Practice(toolkit::Program& program, toolkit::Clock& clock, const Setti
 void Practice::watch(fight::FightScreen& fight)
 {
     fight_ = &fight;
-    panel_.watch(fight);
+    panel_.emplace(program_, clock_);
+    panel_->watch(fight);
     if (settings_.panelOpen) {
-        panel_.showBeside(fight);
+        panel_->showBeside(fight);
     }
 }
 
-void Practice::hear(fight::Event event) { panel_.hear(event); }
+void Practice::hear(fight::Event event) { panel_->hear(event); }
 
 void Practice::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::int16_t shiftState,
                           bool repeated)
@@ -51,7 +52,7 @@ void Practice::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::in
     if (&screen != fight_) {
         return;
     }
-    panel_.noteKey(keyCode, shiftState);
+    panel_->noteKey(keyCode, shiftState);
     // A held step key goes on stepping; the others act once.
     if (repeated && keyCode != key::S) {
         return;
@@ -80,7 +81,7 @@ void Practice::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::in
         default:
             break;
     }
-    panel_.refresh();
+    panel_->refresh();
 }
 
 // Another window in front of a match stops its clock; the player resumes it.
@@ -88,7 +89,7 @@ void Practice::focusLost(toolkit::Screen& screen)
 {
     if (settings_.autoPause && &screen == fight_ && fight_->matchRunning()) {
         clock_.pause();
-        panel_.refresh();
+        panel_->refresh();
     }
 }
 
@@ -110,10 +111,10 @@ void Practice::changeSlowdown(int factor)
 
 void Practice::togglePanel()
 {
-    if (panel_.isVisible()) {
-        panel_.hide();
+    if (panel_->isVisible()) {
+        panel_->hide();
     } else {
-        panel_.showBeside(*fight_);
+        panel_->showBeside(*fight_);
     }
 }
 

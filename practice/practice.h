@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace toolkit {
@@ -64,7 +65,8 @@ public:
                     bool repeated) override;
     void focusLost(toolkit::Screen& screen) override;
 
-    [[nodiscard]] const Panel& panel() const { return panel_; }
+    // The panel, made with the fight screen: a game that never fights never builds it.
+    [[nodiscard]] const Panel& panel() const { return *panel_; }
 
 private:
     void togglePause();
@@ -72,10 +74,11 @@ private:
     void togglePanel();
     void rewind(std::int16_t shiftState);
 
+    toolkit::Program& program_;
     toolkit::Clock& clock_;
     Settings settings_;
     fight::FightScreen* fight_ = nullptr;
-    Panel panel_;
+    std::optional<Panel> panel_;
     Rewind rewind_;
 };
 
