@@ -4,15 +4,12 @@
 #include "app/devices.h"
 #include "app/flow.h"
 #include "app/options.h"
-#include "app/settings.h"
 #include "app/replays.h"
+#include "app/session.h"
+#include "app/settings.h"
 #include "app/volume.h"
 #include "assets/pictures.h"
 #include "assets/sounds.h"
-#include "practice/practice.h"
-#include "toolkit/clock.h"
-#include "toolkit/gamepad.h"
-#include "toolkit/program.h"
 #include "toolkit/settings_file.h"
 #include "toolkit/sound.h"
 #include "toolkit/window_system.h"
@@ -70,19 +67,15 @@ int main(int argc, char** argv)
         return cannotStart("a sound of the game is missing: " + missing.front());
     }
     toolkit::EffectPlayer sound(sounds::kAll, options.mute || app::muteRequested());
-    toolkit::MonotonicClock clock;
-    toolkit::Program program(clock);
-    practice::Practice practice(program, clock, options.practice);
-    app::playSoundsThrough(program, sound);
-    app::Volume volume(program, sound, settingsFile, options.volume);
-    toolkit::Gamepad gamepad(program, buttons);
+    app::Volume volume(sound, settingsFile, options.volume);
     app::ControlsWindow controlsWindow(controls, settingsFile);
-    practice.offerControls([&controlsWindow] { controlsWindow.open(); });
-    app::defineScreens(program, &practice, &controls.translation());
-    app::Replays replays(program, practice, options.replays);
-    app::start(program);
-    if (options.controlsWindow) {
-        controlsWindow.open();
-    }
-    program.run();
+    app::Replays replays(options.replays);
+    app::Session session({.options = options,
+                          .sound = sound,
+                          .keys = controls.translation(),
+                          .buttons = buttons,
+                          .volume = volume,
+                          .controlsWindow = controlsWindow,
+                          .replays = replays});
+    session.play();
 }

@@ -26,14 +26,25 @@ bool isKnownControl(const std::string& control)
 
 }  // namespace
 
-Recorder::Recorder(toolkit::Program& program, std::ostream* file, std::string fileName)
-    : program_(program), file_(file), fileName_(std::move(fileName))
+Recorder::Recorder(std::ostream* file, std::string fileName)
+    : file_(file), fileName_(std::move(fileName))
 {
     if (file_ != nullptr) {
         writer_.emplace(*file_, gameVersion());
         stopWritingIfTheFileFailed();
     }
-    program_.addInputListener(*this);
+}
+
+Recorder::Recorder(toolkit::Program& program, std::ostream* file, std::string fileName)
+    : Recorder(file, std::move(fileName))
+{
+    listenTo(program);
+}
+
+void Recorder::listenTo(toolkit::Program& program)
+{
+    program_ = &program;
+    program.addInputListener(*this);
     checkpointAtNextSecond();
 }
 
@@ -64,12 +75,13 @@ void Recorder::keyReleased(toolkit::Screen& screen, std::int16_t keyCode, std::i
 }
 
 // Keys the toolkit has no code for reach the game as nothing it can tell apart, and are left
-// out; so are practice's keys on the fight, which practice records as what they did.
+// out. Practice's keys are kept as every other key: once Tamo has won, any key brings up
+// Continue; what they did to the clock comes as its own event besides.
 void Recorder::recordKey(replay::Motion motion, toolkit::Screen& screen, std::int16_t keyCode,
                          std::int16_t shiftState, bool repeated)
 {
     const std::string name = screenName(screen);
-    if (!isKnownKey(keyCode) || (name == "fight" && practice::Practice::isPracticeKey(keyCode))) {
+    if (!isKnownKey(keyCode)) {
         return;
     }
     record(replay::Key{.motion = motion,
@@ -117,7 +129,7 @@ void Recorder::stepped(toolkit::Nanoseconds length)
 // The run's record ends with the program: what the windows hear as they close is no input.
 void Recorder::record(replay::Action action)
 {
-    if (program_.hasEnded()) {
+    if (program_->hasEnded()) {
         return;
     }
     events_.push_back({now(), std::move(action)});
@@ -145,13 +157,13 @@ void Recorder::stopWritingIfTheFileFailed()
 // and ticks: a checkpoint when anything a player can see changed since the last.
 void Recorder::checkpointAtNextSecond()
 {
-    toolkit::EventPump& pump = program_.pump();
+    toolkit::EventPump& pump = program_->pump();
     const auto next = (std::chrono::floor<std::chrono::seconds>(pump.now()) + kCheckpointInterval);
     pump.at(next, [this] {
-        if (program_.hasEnded()) {
+        if (program_->hasEnded()) {
             return;
         }
-        const std::uint64_t digest = observableDigest(program_);
+        const std::uint64_t digest = observableDigest(*program_);
         if (digest != lastDigest_) {
             lastDigest_ = digest;
             record(replay::Checkpoint{digest});
@@ -162,12 +174,12 @@ void Recorder::checkpointAtNextSecond()
 
 Milliseconds Recorder::now() const
 {
-    return std::chrono::duration_cast<Milliseconds>(program_.pump().now());
+    return std::chrono::duration_cast<Milliseconds>(program_->pump().now());
 }
 
 std::string Recorder::screenName(const toolkit::Screen& screen) const
 {
-    return program_.screens().nameOf(screen);
+    return program_->screens().nameOf(screen);
 }
 
 }  // namespace app

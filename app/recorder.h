@@ -23,10 +23,16 @@ namespace app {
 // keys: the rules pay them no heed, and a playback leaves the pace to whoever watches it.
 class Recorder final : public toolkit::InputListener, public practice::PaceListener {
 public:
-    // Starts recording the run of `program` now. `file`, when given, must outlive the recorder:
-    // it takes the header at once. Should it fail to take a line, one line on stderr, naming
-    // `fileName`, says so, and the run goes on with its record in memory alone.
+    // A recorder that hears nothing yet. `file`, when given, must outlive the recorder: it takes
+    // the header at once. Should it fail to take a line, one line on stderr, naming `fileName`,
+    // says so, and the run goes on with its record in memory alone.
+    explicit Recorder(std::ostream* file = nullptr, std::string fileName = {});
+    // Starts recording the run of `program` now.
     Recorder(toolkit::Program& program, std::ostream* file, std::string fileName);
+
+    // Records the run of `program` from now on: the first program of a game, or the one a
+    // rewind built in place of the last, once it has caught up.
+    void listenTo(toolkit::Program& program);
 
     // The run's live record, oldest first.
     [[nodiscard]] const std::vector<replay::Event>& events() const { return events_; }
@@ -60,7 +66,7 @@ private:
     [[nodiscard]] replay::Milliseconds now() const;
     [[nodiscard]] std::string screenName(const toolkit::Screen& screen) const;
 
-    toolkit::Program& program_;
+    toolkit::Program* program_ = nullptr;
     std::ostream* file_;
     std::string fileName_;
     std::optional<replay::Writer> writer_;

@@ -49,19 +49,29 @@ ReplayCheck checkOrRefuse(const std::string& file)
 
 }  // namespace
 
-Replays::Replays(toolkit::Program& program, practice::Practice& practice,
-                 const ReplayOptions& options)
+Replays::Replays(const ReplayOptions& options)
 {
     if (options.watch) {
-        watch(program, *options.watch);
+        watched_ = *options.watch;
+        check_ = checkOrRefuse(*watched_);
     } else {
-        record(program, practice, options.record);
+        record(options.record);
     }
 }
 
 Replays::~Replays() = default;
 
-void Replays::record(toolkit::Program& program, practice::Practice& practice, bool toFile)
+void Replays::attach(toolkit::Program& program, practice::Practice& practice)
+{
+    if (recorder_) {
+        recorder_->listenTo(program);
+        practice.setPaceListener(*recorder_);
+    } else if (!playback_) {
+        watch(program);
+    }
+}
+
+void Replays::record(bool toFile)
 {
     if (toFile) {
         const std::optional<std::filesystem::path> folder = replaysFolder();
@@ -76,17 +86,16 @@ void Replays::record(toolkit::Program& program, practice::Practice& practice, bo
         }
     }
     if (recording_) {
-        recorder_.emplace(program, &recording_->file, recording_->path.string());
+        recorder_.emplace(&recording_->file, recording_->path.string());
     } else {
-        recorder_.emplace(program, nullptr, std::string());
+        recorder_.emplace();
     }
-    practice.setPaceListener(*recorder_);
 }
 
-void Replays::watch(toolkit::Program& program, const std::string& file)
+void Replays::watch(toolkit::Program& program)
 {
-    const ReplayCheck check = checkOrRefuse(file);
-    played_.open(file, std::ios::binary);
+    const ReplayCheck& check = *check_;
+    played_.open(*watched_, std::ios::binary);
     gate_.emplace(program, [&program](const toolkit::Screen& screen, std::int16_t keyCode) {
         return program.screens().nameOf(screen) == "fight"
                && practice::Practice::isPracticeKey(keyCode);

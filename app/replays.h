@@ -28,18 +28,25 @@ namespace app {
 // 1 when it went another way, 2 (before any window shows) when the file cannot be played.
 class Replays {
 public:
-    Replays(toolkit::Program& program, practice::Practice& practice, const ReplayOptions& options);
+    // Opens the run's replay file, or checks the replay to play; nothing listens yet.
+    explicit Replays(const ReplayOptions& options);
     ~Replays();
     Replays(const Replays&) = delete;
     Replays& operator=(const Replays&) = delete;
+
+    // Records the game played in `program`, or plays the replay into it: the game's first
+    // program, or (recording) the one a rewind built in place of the last, once caught up.
+    void attach(toolkit::Program& program, practice::Practice& practice);
 
     // The run's recorder; none while a replay plays.
     [[nodiscard]] Recorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
 
 private:
-    void record(toolkit::Program& program, practice::Practice& practice, bool toFile);
-    void watch(toolkit::Program& program, const std::string& file);
+    void record(bool toFile);
+    void watch(toolkit::Program& program);
 
+    std::optional<std::string> watched_;
+    std::optional<ReplayCheck> check_;
     std::unique_ptr<NewRecording> recording_;
     std::optional<Recorder> recorder_;
     std::ifstream played_;

@@ -18,8 +18,13 @@ inline constexpr int kVolumeStep = 10;
 // once, without a click, and the settings file keeps it. The rules take the keys for no action.
 class Volume final : public toolkit::InputListener {
 public:
+    // Sets the sound to `volume`; the keys are heard once a program is listened to.
+    Volume(toolkit::EffectPlayer& sound, toolkit::SettingsFile& file, int volume);
     Volume(toolkit::Program& program, toolkit::EffectPlayer& sound, toolkit::SettingsFile& file,
            int volume);
+
+    // Hears the keys of `program`: the game's first, or the one a rewind built in its place.
+    void listenTo(toolkit::Program& program);
 
     [[nodiscard]] int volume() const { return volume_; }
 

@@ -88,7 +88,9 @@ Panel::Panel(toolkit::Program& program, const toolkit::Clock& clock)
       armed_(window_, line(4, 3), ""),
       inputsTitle_(window_, line(7), "Last inputs, ms from the last landed blow:"),
       inputs_(window_, line(8, static_cast<int>(kRecentInputs)), ""),
-      keys_(window_, line(14, 2), "P pause   S step a frame (Shift: 1 ms)   - + speed   F3 panel"),
+      keys_(window_, line(14, 2),
+            "P pause   S step 0.1 s (Shift: 1 ms)   "
+            "R back 1 s (Shift: 0.1 s)   - + speed   F3 panel"),
       controls_(
           window_,
           {kWidth - kMargin - kButtonWidth, kMargin + kLines * kLine, kButtonWidth, kButtonHeight},

@@ -3,6 +3,7 @@
 #include "fight/screen.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
+#include "toolkit/recorded_input.h"
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +55,9 @@ void Practice::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::in
         return;
     }
     panel_->noteKey(keyCode, shiftState);
+    if (toolkit::recorded::isPlayingBack()) {
+        return;
+    }
     // A held step key goes on stepping; the others act once.
     if (repeated && keyCode != key::S) {
         return;
@@ -74,6 +78,9 @@ void Practice::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::in
             break;
         case key::F3:
             togglePanel();
+            break;
+        case key::R:
+            rewind(shiftState);
             break;
         default:
             break;
@@ -99,6 +106,7 @@ bool Practice::isPracticeKey(std::int16_t keyCode)
         case key::P:
         case key::Pause:
         case key::S:
+        case key::R:
         case key::Minus:
         case key::Plus:
         case key::F3:
@@ -156,6 +164,15 @@ void Practice::togglePanel()
         panel_->hide();
     } else {
         panel_->showBeside(*fight_);
+    }
+}
+
+// Only while paused, where the player looks at a moment and wants an earlier one; never while
+// the game catches up to a moment it went back to, whatever keys it plays again on the way.
+void Practice::rewind(std::int16_t shiftState)
+{
+    if (clock_.isPaused() && !clock_.isCatchingUp() && rewind_) {
+        rewind_((shiftState & toolkit::shift::Shift) != 0 ? kFrameBack : kSecondBack);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -49,10 +50,20 @@ public:
 //   S, while paused                     a frame (0.1 s) on; with Shift, a millisecond; held,
 //                                       again at the key's repeat rate
 //   - and +                             half and twice the speed, from 1/16 to full
+//   R, while paused                     a second back; with Shift, a frame (0.1 s)
 //   F3                                  the panel, open and closed
 class Practice final : public toolkit::InputListener {
 public:
+    // How far the rewind keys go back: a second, and with Shift a frame.
+    static constexpr std::chrono::milliseconds kSecondBack{1000};
+    static constexpr std::chrono::milliseconds kFrameBack{100};
+    // Goes back in the game by that much: whoever can rebuild the game does it.
+    using Rewind = std::function<void(std::chrono::milliseconds back)>;
+
     Practice(toolkit::Program& program, toolkit::Clock& clock, const Settings& settings);
+
+    // What the rewind keys do; nothing until this is called.
+    void rewindThrough(Rewind rewind) { rewind_ = std::move(rewind); }
 
     // The fight screen, once the game has made it.
     void watch(fight::FightScreen& fight);
@@ -79,6 +90,7 @@ private:
     void changeSlowdown(int factor);
     void togglePanel();
     void step(toolkit::Nanoseconds length);
+    void rewind(std::int16_t shiftState);
 
     toolkit::Program& program_;
     toolkit::Clock& clock_;
@@ -87,6 +99,7 @@ private:
     std::function<void()> openControls_;
     std::optional<Panel> panel_;
     PaceListener* paceListener_ = nullptr;
+    Rewind rewind_;
 };
 
 }  // namespace practice

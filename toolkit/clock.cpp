@@ -19,7 +19,7 @@ Clock::Clock(Nanoseconds quantum) : quantum_(quantum) {}
 
 void Clock::pause()
 {
-    if (!paused_) {
+    if (!paused_ && !isCatchingUp()) {
         pausedAt_ = allowed();
         pausedPast_ = (wallNow() - anchorWall_) % slowdown_;
         paused_ = true;
@@ -28,7 +28,7 @@ void Clock::pause()
 
 void Clock::resume()
 {
-    if (paused_) {
+    if (paused_ && !isCatchingUp()) {
         anchorGame_ = pausedAt_;
         anchorWall_ = wallNow() - pausedPast_;
         paused_ = false;
@@ -49,9 +49,19 @@ void Clock::setSlowdown(int slowdown)
 
 void Clock::stepBy(Nanoseconds length)
 {
-    if (paused_) {
+    if (paused_ && !isCatchingUp()) {
         pausedAt_ += length;
     }
+}
+
+// Paused where it catches up to, so that the pace allows every millisecond up to there at once
+// and none after; the wall it resumes from is the wall of that moment.
+void Clock::catchUpTo(Nanoseconds gameTime)
+{
+    paused_ = true;
+    pausedAt_ = gameTime;
+    pausedPast_ = Nanoseconds(0);
+    catchingUpTo_ = gameTime;
 }
 
 Nanoseconds Clock::allowed() const

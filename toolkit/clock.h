@@ -45,6 +45,16 @@ public:
     // its ticks back: the step plays that millisecond as its first.
     void stepBy(Nanoseconds length);
 
+    // ---- Rewind: a game built afresh plays its recorded input again up to a moment.
+
+    // Lets game time run to `gameTime` as fast as the machine allows, with nobody watching the
+    // windows, and pauses it there. Until it gets there, pausing, resuming and stepping do
+    // nothing: recorded practice controls played again change no pace. The slowdown set on
+    // the way holds once it is there.
+    void catchUpTo(Nanoseconds gameTime);
+    // Whether game time is still on its way to where it catches up to.
+    [[nodiscard]] bool isCatchingUp() const { return now_ < catchingUpTo_; }
+
     // ---- The event pump's side.
 
     // Time on the wall since the start.
@@ -80,6 +90,7 @@ private:
     bool paused_ = false;
     Nanoseconds pausedAt_{0};
     Nanoseconds pausedPast_{0};
+    Nanoseconds catchingUpTo_{0};
 };
 
 // The game's clock on the system's monotonic clock: wall-clock jumps and midnight do not touch

@@ -32,6 +32,7 @@ inline constexpr std::int16_t A = 65;
 inline constexpr std::int16_t B = 66;
 inline constexpr std::int16_t N = 78;
 inline constexpr std::int16_t P = 80;
+inline constexpr std::int16_t R = 82;
 inline constexpr std::int16_t S = 83;
 inline constexpr std::int16_t V = 86;
 inline constexpr std::int16_t Z = 90;

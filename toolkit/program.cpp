@@ -106,6 +106,22 @@ void Screens::hideAll()
     }
 }
 
+void Screens::comeIntoView()
+{
+    for (const auto& entry : screens_) {
+        entry.second->comeIntoView();
+    }
+}
+
+void Screens::takePlacesOf(const Screens& other)
+{
+    for (const auto& [name, screen] : screens_) {
+        if (const Screen* old = other.find(name)) {
+            screen->takePlaceOf(*old);
+        }
+    }
+}
+
 // ---- Program
 
 Program::Program(Clock& clock, EndAction endAction, int nestingLimit)
@@ -123,7 +139,7 @@ void Program::setSoundEffects(SoundEffects& effects, std::string buttonClick)
 
 void Program::playSound(const std::string& effect)
 {
-    if (soundEffects_ != nullptr) {
+    if (soundEffects_ != nullptr && !pump_.isCatchingUp()) {
         soundEffects_->play(effect);
     }
 }

@@ -46,6 +46,11 @@ public:
     [[nodiscard]] std::string nameOf(const Screen& screen) const;
     [[nodiscard]] std::vector<std::string> visible() const;
     void hideAll();
+    // Puts on the display the screens shown to the game alone while it caught up to a moment.
+    void comeIntoView();
+    // Moves every screen to where the screen of the same name in `other` stands: a rebuilt
+    // game's windows take the places of the ones they replace.
+    void takePlacesOf(const Screens& other);
 
 private:
     [[nodiscard]] const Definition& definitionOf(const std::string& name) const;
@@ -105,7 +110,8 @@ public:
     // Where the program's sound effects go, and the effect every button click makes; nowhere
     // and none until this is called.
     void setSoundEffects(SoundEffects& effects, std::string buttonClick);
-    // Starts a sound effect, the asset of that name, without waiting for it.
+    // Starts a sound effect, the asset of that name, without waiting for it; none while the
+    // game catches up to a moment it was rewound to.
     void playSound(const std::string& effect);
     void playButtonClick() { playSound(buttonClick_); }
 
@@ -129,6 +135,11 @@ public:
 
     // Plays the game until it ends the process.
     [[noreturn]] void run();
+    // Plays the game until it ends the process or is left, and returns once it is left.
+    void play() { pump_.runUntilLeft(); }
+    // Leaves the game where it stands, every handler under way dropped (EventPump::leave): what
+    // a rewind does before it builds the game afresh. A program left is only to destroy.
+    void leave() { pump_.leave(); }
 
 private:
     EventPump pump_;

@@ -61,6 +61,18 @@ private:
     EventPump& pump_;
 };
 
+// Marks a window-system dispatch under way for as long as it lives.
+class EventPump::WindowSystemDispatch {
+public:
+    explicit WindowSystemDispatch(EventPump& pump) : pump_(pump) { ++pump_.dispatching_; }
+    ~WindowSystemDispatch() { --pump_.dispatching_; }
+    WindowSystemDispatch(const WindowSystemDispatch&) = delete;
+    WindowSystemDispatch& operator=(const WindowSystemDispatch&) = delete;
+
+private:
+    EventPump& pump_;
+};
+
 EventPump::EventPump(Clock& clock, int nestingLimit)
     : clock_(clock),
       nestingLimit_(nestingLimit),
@@ -99,14 +111,35 @@ void EventPump::discharge(Timer* timer)
 
 void EventPump::timersChanged() { earliestGameDue_.reset(); }
 
+// The outermost pump catches what unwinds a game left; the ones inside it let it pass.
 void EventPump::pump(Nanoseconds wakeBy)
 {
+    if (left_) {
+        return;
+    }
+    if (depth_ > 0) {
+        pumpOnce(wakeBy);
+        return;
+    }
+    try {
+        pumpOnce(wakeBy);
+    } catch (const Leaving&) {
+        left_ = true;
+        depth_ = 0;
+        opening_.reset();
+    }
+}
+
+void EventPump::pumpOnce(Nanoseconds wakeBy)
+{
     deepest_ = std::max(deepest_, ++depth_);
+    leaveIfAsked();
     const bool handledEvents = openMillisecond(nextMillisecond(wakeBy), wakeBy);
     const bool ranInputs = runScriptedInputs();
+    leaveIfAsked();
     // In virtual time nobody watches the windows: their events matter only where input may
     // have left some to handle. On a real wall they are handled every millisecond played.
-    if (!handledEvents && (ranInputs || !clock_.isVirtual())) {
+    if (!handledEvents && (ranInputs || !isVirtual())) {
         handleWindowSystemEvents();
     }
     if (somethingHappensAt(now(), wakeBy)) {
@@ -120,10 +153,24 @@ void EventPump::pump(Nanoseconds wakeBy)
     --depth_;
 }
 
+void EventPump::leaveIfAsked() const
+{
+    if (leaving_ && dispatching_ == 0) {
+        throw Leaving{};
+    }
+}
+
 void EventPump::runUntil(Nanoseconds until)
 {
-    while (now() < until) {
+    while (!left_ && now() < until) {
         pump(until);
+    }
+}
+
+void EventPump::runUntilLeft()
+{
+    while (!left_) {
+        pump(kNever);
     }
 }
 
@@ -210,13 +257,19 @@ void EventPump::waitForTheClockToAllow(Nanoseconds gameTime)
 // real wall, handling the window system's events meanwhile), then delivers the wall's due ticks.
 bool EventPump::waitForTheWallOnce(Nanoseconds gameTime)
 {
-    bool handledEvents = clock_.waitForWall(
-        std::min(clock_.wallTimeAllowing(gameTime).value_or(kNever), earliestDue(TimeBase::Wall)));
+    const Nanoseconds wallTime =
+        std::min(clock_.wallTimeAllowing(gameTime).value_or(kNever), earliestDue(TimeBase::Wall));
+    bool handledEvents = false;
+    {
+        const WindowSystemDispatch dispatch(*this);
+        handledEvents = clock_.waitForWall(wallTime);
+    }
     ++counts_.wakes;
     if (deliverDueWallTicks()) {
         handleWindowSystemEvents();
         handledEvents = true;
     }
+    leaveIfAsked();
     return handledEvents;
 }
 
@@ -241,13 +294,18 @@ bool EventPump::runScriptedInputs()
         scripted_.erase(scripted_.begin());
         ran = true;
         input();
+        leaveIfAsked();
     }
     return ran;
 }
 
 void EventPump::handleWindowSystemEvents()
 {
-    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+    {
+        const WindowSystemDispatch dispatch(*this);
+        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+    }
+    leaveIfAsked();
 }
 
 // The game's earliest due tick is asked for several times a pump: it is kept until a timer

@@ -49,8 +49,10 @@ public:
 
     // Game time.
     [[nodiscard]] Nanoseconds now() const { return clock_.now(); }
-    // Whether the game runs in virtual time, as fast as the machine allows, watched by nobody.
-    [[nodiscard]] bool isVirtual() const { return clock_.isVirtual(); }
+    // Whether the game runs in virtual time, as fast as the machine allows, watched by nobody:
+    // on a virtual wall, or while the clock catches up to a moment.
+    [[nodiscard]] bool isVirtual() const { return clock_.isVirtual() || clock_.isCatchingUp(); }
+    [[nodiscard]] bool isCatchingUp() const { return clock_.isCatchingUp(); }
     // The time a timer of that base keeps.
     [[nodiscard]] Nanoseconds timeOf(TimeBase base) const;
 
@@ -61,6 +63,19 @@ public:
     void runFor(Nanoseconds length) { runUntil(now() + length); }
     // The game's top level: pumps until the process ends.
     [[noreturn]] void runForever();
+    // The game's top level when it may be left: pumps until the process ends or the game is
+    // left.
+    void runUntilLeft();
+
+    // Leaves the game where it stands, as a rewind does before it builds the game afresh: the
+    // pumps under way and every handler waiting in them are dropped, their frames unwound
+    // without running another step of any handler, and the outermost pump returns; so does
+    // every later pump at once. The frames go as soon as no window-system dispatch is under
+    // way (the window system must never see its dispatch unwound): at once when asked from a
+    // scripted input, as soon as the event being dispatched has been handled when asked from
+    // a handler of input. A game left is over: what is left of its screens is only to destroy.
+    void leave() { leaving_ = true; }
+    [[nodiscard]] bool hasLeft() const { return left_; }
 
     // Runs `input` in the first millisecond at or after `when`, before the window system's
     // events: how a recorded or scripted game delivers its key presses and clicks.
@@ -84,6 +99,9 @@ public:
 private:
     friend class Timer;
     class InputWatcher;
+    class WindowSystemDispatch;
+    // What unwinds the frames of a game left; only the outermost pump catches it.
+    struct Leaving {};
 
     struct DueTick {
         Timer* timer;
@@ -95,6 +113,8 @@ private:
     void enlist(Timer* timer);
     void discharge(Timer* timer);
     void timersChanged();
+    void pumpOnce(Nanoseconds wakeBy);
+    void leaveIfAsked() const;
     [[nodiscard]] Nanoseconds nextMillisecond(Nanoseconds wakeBy) const;
     [[nodiscard]] bool somethingHappensAt(Nanoseconds time, Nanoseconds wakeBy) const;
     bool openMillisecond(Nanoseconds next, Nanoseconds wakeBy);
@@ -103,7 +123,7 @@ private:
     bool waitForTheWallOnce(Nanoseconds gameTime);
     bool runScriptedInputs();
     [[nodiscard]] Nanoseconds nextScriptedInput() const;
-    static void handleWindowSystemEvents();
+    void handleWindowSystemEvents();
     [[nodiscard]] bool mayDeliverTicks() const { return depth_ < nestingLimit_; }
     void deliverDueTicks();
     bool deliverDueWallTicks();
@@ -128,6 +148,10 @@ private:
     Counts counts_;
     int depth_ = 0;
     int deepest_ = 0;
+    // How many window-system dispatches are under way: none where the frames may be unwound.
+    int dispatching_ = 0;
+    bool leaving_ = false;
+    bool left_ = false;
 };
 
 }  // namespace toolkit

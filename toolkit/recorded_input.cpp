@@ -24,6 +24,12 @@ namespace {
 // How many recorded inputs are being delivered now, one inside another.
 int recordedInputsUnderWay = 0;
 
+}  // namespace
+
+bool isPlayingBack() { return recordedInputsUnderWay > 0; }
+
+namespace {
+
 // Sends an event of recorded input, which the player's input gate lets through.
 void sendRecorded(QObject* receiver, QEvent* event)
 {

@@ -29,6 +29,10 @@ void releaseKey(Screen& screen, std::int16_t keyCode, std::int16_t shiftState, b
 // As a click on the window's close box.
 void close(Screen& screen);
 
+// Whether the input being delivered now is recorded input, played again: what answers only the
+// player at the keyboard (practice, the volume) lets it pass.
+[[nodiscard]] bool isPlayingBack();
+
 // While it lives, the player's own input reaches the program's screens only as the keys that
 // `stillHeard` lets through and as closing a window: every other key, click, menu shortcut and
 // key from a controller is dropped. Recorded input goes through as ever: how a replay plays

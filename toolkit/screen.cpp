@@ -217,10 +217,29 @@ void Screen::show()
         const int menuHeight = menuBar != nullptr ? menuBar->sizeHint().height() : 0;
         window_->resize(window_->clientSize + QSize(0, menuHeight));
     }
+    if (program_.pump().isCatchingUp()) {
+        window_->setAttribute(Qt::WA_DontShowOnScreen);
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();
 }
+
+void Screen::comeIntoView()
+{
+    if (!window_->testAttribute(Qt::WA_DontShowOnScreen)) {
+        return;
+    }
+    const bool shown = window_->isVisible();
+    window_->hide();
+    window_->setAttribute(Qt::WA_DontShowOnScreen, false);
+    window_->setUpdatesEnabled(!program_.pump().isVirtual());
+    if (shown) {
+        show();
+    }
+}
+
+void Screen::takePlaceOf(const Screen& other) { window_->move(other.window_->pos()); }
 
 void Screen::hide() { window_->hide(); }
 

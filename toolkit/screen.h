@@ -61,10 +61,16 @@ public:
     Screen(Program& program, const WindowStyle& style);
     ~Screen() override;
 
+    // Shows the screen; while the game catches up to a moment, it is shown to the game alone,
+    // not on the display, until it comes into view.
     void show();
     void hide();
     [[nodiscard]] bool isVisible() const;
     [[nodiscard]] std::string caption() const;
+    // Puts the screen on the display, drawn, where it was shown to the game alone.
+    void comeIntoView();
+    // Moves the window to where `other`'s stands.
+    void takePlaceOf(const Screen& other);
     [[nodiscard]] Program& program() const { return program_; }
 
     Menu& addMenu(const std::string& title);

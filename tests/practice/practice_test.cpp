@@ -161,6 +161,25 @@ TEST_F(Practice, minusAndPlusHalveAndDoubleTheSpeedBetweenASixteenthAndFull)
     }
 }
 
+// R goes back only while the fight is paused: a second, with Shift a frame; it means nothing
+// while the fight runs, while a rewound game catches up, nor on a story screen.
+TEST_F(Practice, rewindKeysGoBackASecondOrAFrameOnlyWhileTheFightIsPaused)
+{
+    std::vector<std::chrono::milliseconds> asked;
+    practice.rewindThrough([&asked](std::chrono::milliseconds back) { asked.push_back(back); });
+    press(key::R);
+    press(key::P);
+    press(key::R);
+    press(key::R, shift::Shift);
+    toolkit::Screen& title = program.screens().show("title");
+    input::activate(title);
+    input::press(title, key::R);
+    input::activate(fight);
+    clock.catchUpTo(clock.now() + 1s);
+    press(key::R);
+    EXPECT_EQ(asked, (std::vector<std::chrono::milliseconds>{1000ms, 100ms}));
+}
+
 // The story screens have nothing that runs on the clock.
 TEST_F(Practice, practiceKeysDoNothingOnTheStoryScreens)
 {

@@ -11,8 +11,10 @@
 #include "app/recorder.h"
 #include "app/recordings.h"
 #include "app/replay_vocabulary.h"
+#include "app/rewind.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
+#include "replay/reader.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
@@ -25,6 +27,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -189,6 +192,47 @@ TEST(Replays, aRecordingOfPlayOnTheRealClockVerifiesInVirtualTime)
     ASSERT_GE(recorded, 3);
     EXPECT_EQ(playBack(file).message(),
               "replay matched " + std::to_string(recorded) + " checkpoints");
+}
+
+// Once Tamo has won, any key brings up Continue: practice's P as well as any other. The
+// recording keeps it as a key, so that its playback brings up Continue too.
+TEST(Replays, aPracticeKeyThatBringsUpContinueIsRecordedAsAKey)
+{
+    const TemporaryFolder folder;
+    const fs::path file = folder.path() / "continue.replay";
+    {
+        std::ifstream trick(kReplays / "winning-trick.replay");
+        replay::Reader reader(trick, app::replayVocabulary(), app::gameVersion());
+        std::vector<replay::Event> events;
+        while (auto event = reader.next()) {
+            events.push_back(*event);
+        }
+        ASSERT_FALSE(reader.error());
+        // The trick's own key after the win, Z, gives way to the player's P.
+        const auto anyKey = std::find_if(events.begin(), events.end(), [](const auto& event) {
+            const auto* k = std::get_if<replay::Key>(&event.action);
+            return k != nullptr && k->code == key::Z;
+        });
+        ASSERT_NE(anyKey, events.end());
+        const Nanoseconds pressedAt = anyKey->time;
+        std::erase_if(events, [](const auto& event) {
+            const auto* k = std::get_if<replay::Key>(&event.action);
+            return k != nullptr && k->code == key::Z;
+        });
+        toolkit::VirtualClock clock;
+        toolkit::Program program(clock, [] {});
+        std::ofstream out(file);
+        const app::Recorder recorder(program, &out, file.string());
+        app::defineScreens(program);
+        app::start(program);
+        app::scheduleRecordedInput(program, clock, events);
+        program.pump().at(pressedAt,
+                          [&program] { input::press(*program.screens().find("fight"), key::P); });
+        program.pump().runUntil(pressedAt + 1s);
+    }
+    const std::string recorded = contentsOf(file);
+    EXPECT_NE(recorded.find(" key-down fight 80 0\n"), std::string::npos) << recorded;
+    EXPECT_EQ(playBack(file).status(), 0) << playBack(file).message();
 }
 
 // Whoever watches a replay may slow it down and pause it: the game is the same.

@@ -2,6 +2,10 @@
 #include "toolkit/pump.h"
 #include "toolkit/timer.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -249,6 +253,91 @@ TEST(Scheduler, passesNestNoDeeperThanTheLimitWhichStillHandlesInputAndEndsItsWa
     nesting.setEnabled(false);
     pump.runFor(1s);
     EXPECT_EQ(pump.depth(), 0);
+}
+
+// Two passes nested in each other's frame waits, as the fight's hit passes nest.
+struct NestedPasses {
+    EventPump& pump;
+    Trace& trace;
+    Timer outer{pump, 10ms, [this] { pass(outer, "outer"); }};
+    Timer inner{pump, 30ms, [this] { pass(inner, "inner"); }};
+
+    void pass(Timer& timer, const std::string& name)
+    {
+        timer.setEnabled(false);
+        trace.note(name + " starts");
+        waitInside(pump, 100ms);
+        trace.note(name + " ends");
+    }
+    void start()
+    {
+        outer.setEnabled(true);
+        inner.setEnabled(true);
+    }
+};
+
+// Leaving a game drops every pass under way at once, without another step of any of them, and
+// the outermost pump returns; a pump after that plays nothing.
+TEST(Scheduler, leavingDropsEveryPassUnderWayWithoutAnotherStep)
+{
+    VirtualClock clock;
+    EventPump pump(clock);
+    Trace trace{pump, {}};
+    NestedPasses passes{pump, trace};
+    passes.start();
+    pump.at(50ms, [&] {
+        trace.note("leave at depth " + std::to_string(pump.depth()));
+        pump.leave();
+    });
+    pump.at(50ms, [&] { trace.note("input after the leave"); });
+    pump.runFor(1s);
+    pump.runFor(1s);
+    EXPECT_TRUE(pump.hasLeft());
+    EXPECT_EQ(clock.now(), 50ms);
+    const std::vector<std::string> expected{"10 outer starts", "30 inner starts",
+                                            "50 leave at depth 3"};
+    EXPECT_EQ(trace.lines, expected);
+}
+
+// An event of the window system whose handler asks to leave, and then waits as a pass does.
+class LeavingHandler final : public QObject {
+public:
+    LeavingHandler(EventPump& pump, Trace& trace) : pump_(pump), trace_(trace) {}
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User) {
+            return QObject::event(event);
+        }
+        trace_.note("event asks to leave");
+        pump_.leave();
+        waitInside(pump_, 20ms);
+        trace_.note("event handled");
+        return true;
+    }
+
+private:
+    EventPump& pump_;
+    Trace& trace_;
+};
+
+// The window system's dispatch is never unwound: a leave asked inside it waits until the event
+// has been handled, and then drops the passes under it.
+TEST(Scheduler, leavingAskedInsideTheWindowSystemsDispatchWaitsForItToEnd)
+{
+    VirtualClock clock;
+    EventPump pump(clock);
+    Trace trace{pump, {}};
+    NestedPasses passes{pump, trace};
+    LeavingHandler handler(pump, trace);
+    passes.start();
+    // In virtual time the window system's events are handled where an input ran.
+    pump.at(50ms, [&] { QCoreApplication::postEvent(&handler, new QEvent(QEvent::User)); });
+    pump.runFor(1s);
+    EXPECT_TRUE(pump.hasLeft());
+    const std::vector<std::string> expected{"10 outer starts", "30 inner starts",
+                                            "50 event asks to leave", "70 event handled"};
+    EXPECT_EQ(trace.lines, expected);
 }
 
 }  // namespace

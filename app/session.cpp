@@ -1,0 +1,96 @@
+#include "app/session.h"
+
+#include "app/controls_window.h"
+#include "app/flow.h"
+#include "app/replays.h"
+#include "app/rewind.h"
+#include "app/volume.h"
+#include "practice/practice.h"
+#include "toolkit/clock.h"
+#include "toolkit/gamepad.h"
+#include "toolkit/program.h"
+#include "toolkit/sound.h"
+
+namespace app {
+
+struct Session::Run {
+    explicit Run(const SessionParts& parts)
+        : practice(program, clock, parts.options.practice), gamepad(program, parts.buttons)
+    {
+        playSoundsThrough(program, parts.sound);
+        defineScreens(program, &practice, &parts.keys);
+        practice.offerControls([&window = parts.controlsWindow] { window.open(); });
+    }
+
+    toolkit::MonotonicClock clock;
+    toolkit::Program program{clock};
+    practice::Practice practice;
+    toolkit::Gamepad gamepad;
+};
+
+Session::Session(const SessionParts& parts) : parts_(parts) {}
+
+Session::~Session() = default;
+
+void Session::play()
+{
+    run_ = makeRun();
+    listenTo(*run_);
+    start(run_->program);
+    if (parts_.options.controlsWindow) {
+        parts_.controlsWindow.open();
+    }
+    while (true) {
+        run_->program.play();
+        rebuildAt(rewoundTo_.value());
+    }
+}
+
+std::unique_ptr<Session::Run> Session::makeRun()
+{
+    auto run = std::make_unique<Run>(parts_);
+    if (parts_.replays.recorder() != nullptr) {
+        run->practice.rewindThrough([this](std::chrono::milliseconds back) { rewind(back); });
+    }
+    return run;
+}
+
+// What hears the player from one run to the next follows the run in play: the recorder, or the
+// replay played, and the volume keys.
+void Session::listenTo(Run& run)
+{
+    parts_.replays.attach(run.program, run.practice);
+    parts_.volume.listenTo(run.program);
+}
+
+// Back from the moment the paused game stands at: the key that asked for the rewind opened the
+// next millisecond, but nothing of it has played. The run is left at once, its handlers
+// dropped, and play() goes on to rebuild it.
+void Session::rewind(std::chrono::milliseconds back)
+{
+    rewoundTo_ = rewindTarget(run_->clock.allowed(), back);
+    run_->program.leave();
+}
+
+// The events after the moment go from the record only now that the run has been left: the
+// recorder hears the rewind key, and whatever came with it, after the key has asked for the
+// rewind.
+void Session::rebuildAt(replay::Milliseconds to)
+{
+    Recorder& recorder = *parts_.replays.recorder();
+    recorder.rewoundTo(to, std::chrono::duration_cast<replay::Milliseconds>(run_->clock.now()));
+    left_ = std::move(run_);
+    run_ = makeRun();
+    Run& run = *run_;
+    catchUp(run.program, run.clock, recorder.events(), to, [this, &run] { comeIntoView(run); });
+}
+
+void Session::comeIntoView(Run& run)
+{
+    listenTo(run);
+    run.program.screens().takePlacesOf(left_->program.screens());
+    run.program.screens().comeIntoView();
+    left_.reset();
+}
+
+}  // namespace app
