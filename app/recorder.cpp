@@ -60,6 +60,7 @@ void Recorder::rewoundTo(Milliseconds to, Milliseconds now)
         lastDigest_ = std::get<replay::Checkpoint>(lastCheckpoint->action).digest;
     }
     writeToFile({now, replay::Rewound{to}});
+    program_ = nullptr;
 }
 
 void Recorder::keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::int16_t shiftState,
@@ -129,7 +130,7 @@ void Recorder::stepped(toolkit::Nanoseconds length)
 // The run's record ends with the program: what the windows hear as they close is no input.
 void Recorder::record(replay::Action action)
 {
-    if (program_->hasEnded()) {
+    if (program_ == nullptr || program_->hasEnded()) {
         return;
     }
     events_.push_back({now(), std::move(action)});
@@ -177,9 +178,11 @@ Milliseconds Recorder::now() const
     return std::chrono::duration_cast<Milliseconds>(program_->pump().now());
 }
 
+// Between a rewind and the run that goes on from it, the recorder listens to no run, and the left
+// run's screens go unnamed: nothing of theirs is recorded.
 std::string Recorder::screenName(const toolkit::Screen& screen) const
 {
-    return program_->screens().nameOf(screen);
+    return program_ != nullptr ? program_->screens().nameOf(screen) : std::string();
 }
 
 }  // namespace app

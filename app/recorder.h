@@ -38,7 +38,8 @@ public:
     [[nodiscard]] const std::vector<replay::Event>& events() const { return events_; }
 
     // The player went back at `now` to the earlier moment `to`: the live record drops what came
-    // after `to`, and the file keeps a marker, the events after which go on from `to`.
+    // after `to`, and the file keeps a marker, the events after which go on from `to`. Nothing
+    // more is recorded until the recorder listens to the run that goes on from there.
     void rewoundTo(replay::Milliseconds to, replay::Milliseconds now);
 
     void keyPressed(toolkit::Screen& screen, std::int16_t keyCode, std::int16_t shiftState,

@@ -475,6 +475,35 @@ replays() {
     expect_replay_matches "$killed"
 }
 
+# Paused in the middle of Korvax's walk, R goes back a second and Shift+R a frame: the fight's
+# window stands where it stood, the game plays on from there when resumed, and its replay,
+# marked where it went back, verifies. Keeps a picture of the fight after the rewinds.
+rewind() {
+    local folder=$WORK/state/skylantern/replays
+    ready_to_fight
+    local before
+    before=$(xdotool getwindowgeometry "$FIGHT" | grep Position)
+    play_moves "START, a punch, pause, back a second, back a frame" click --delay 0 1 sleep 2.5 \
+        key space sleep 0.6 key p sleep 0.3 key r sleep 0.5 key shift+r sleep 0.5
+    step "the fight after the rewinds"
+    wait_visible "Sky Lantern"
+    FIGHT=$WID
+    [[ $(xdotool getwindowgeometry "$FIGHT" | grep Position) == "$before" ]] ||
+        fail "the fight's window moved in the rewind"
+    keep_window_shot "$FIGHT" "$ARTIFACTS/rewind.png"
+    focus "$FIGHT"
+    play_moves "resume, and a kick" key p sleep 0.5 key v sleep 0.6
+    "$CLOSE_WINDOW" "$FIGHT" || fail "the close-box helper failed"
+    expect_clean_exit 10
+
+    step "the replay of the rewound run"
+    local written=("$folder"/*.replay)
+    ((${#written[@]} == 1)) || fail "expected one replay, found: ${written[*]}"
+    [[ $(grep -c ' rewound ' "${written[0]}") == 2 ]] ||
+        fail "expected two rewinds marked in the replay: $(cat "${written[0]}")"
+    expect_replay_matches "${written[0]}"
+}
+
 # The game verifies the replay $1 with no window: status 0 and every checkpoint matched.
 expect_replay_matches() {
     "$GAME" --verify "$1" >"$WORK/verify.out" 2>"$WORK/verify.err" ||
@@ -702,6 +731,7 @@ recipe) recipe ;;
 practice-slow) practice_slow ;;
 practice-steps) practice_steps ;;
 replays) replays ;;
+rewind) rewind ;;
 demo) demo ;;
 *)
     echo "play.sh: unknown scenario $SCENARIO" >&2

@@ -309,6 +309,9 @@ TEST(Replays, aRewindDropsTheLaterEventsFromTheLiveRecordAndMarksTheFile)
     ASSERT_EQ(recorder.events().back().time, replay::Milliseconds(2200));
 
     recorder.rewoundTo(replay::Milliseconds(1500), replay::Milliseconds(2500));
+    // The run left for the rewind still has its windows until the new one is in view: a key
+    // released on them then is no part of the game that goes on from 1.5 s.
+    input::press(*program.screens().find("title"), key::Tab);
     for (const replay::Event& event : recorder.events()) {
         EXPECT_LE(event.time.count(), 1500);
     }
