@@ -167,7 +167,8 @@ TEST_F(SettingsTest, aBrokenFileIsOneLineAndTheDefaultOfWhatItGotWrong)
         int volume;
         std::int16_t punch;
     };
-    const std::string binary("zoom=2\n\x00\x01\xff\xfe volume=30\n", 24);
+    constexpr char kBinary[] = "zoom=2\n\x00\x01\xff\xfe volume=30\n";
+    const std::string binary(kBinary, sizeof kBinary - 1);
     const Case cases[] = {
         {"garbage lines", "zoom=2\nthis is no setting\nvolume=30\n", "not name=value", 2, 30,
          key::Space},
