@@ -2,6 +2,7 @@
 
 #include "fight/screen.h"
 #include "toolkit/clock.h"
+#include "toolkit/key_names.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
 
@@ -48,33 +49,12 @@ std::string seconds(Nanoseconds time)
     return text.data();
 }
 
+// The key as the settings file and the Controls window name it; by its code where the desktop
+// has no name for it.
 std::string keyName(std::int16_t keyCode, std::int16_t shiftState)
 {
-    static constexpr std::array<std::pair<std::int16_t, const char*>, 13> kNames{{
-        {key::Space, "space"},
-        {key::Left, "Left"},
-        {key::Up, "Up"},
-        {key::Right, "Right"},
-        {key::Down, "Down"},
-        {key::Return, "Enter"},
-        {key::Tab, "Tab"},
-        {key::Escape, "Escape"},
-        {key::Pause, "Pause"},
-        {key::Plus, "+"},
-        {key::Minus, "-"},
-        {key::F3, "F3"},
-        {key::Delete, "Del"},
-    }};
-    const std::string shift = (shiftState & toolkit::shift::Shift) != 0 ? "Shift+" : "";
-    for (const auto& [code, name] : kNames) {
-        if (code == keyCode) {
-            return shift + name;
-        }
-    }
-    if ((keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z')) {
-        return shift + static_cast<char>(keyCode);
-    }
-    return shift + "key " + std::to_string(keyCode);
+    const std::string name = toolkit::keyName({keyCode, shiftState});
+    return name.empty() ? "key " + std::to_string(keyCode) : name;
 }
 
 }  // namespace

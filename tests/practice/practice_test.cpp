@@ -246,7 +246,7 @@ TEST_F(PracticeWithThePanel, showsTheCountOfALandedPunchAndTheInputsAroundIt)
     ASSERT_GT(fight.hitsOnOpponent, 10);
     EXPECT_EQ(panel.hitsLine(), "Hits on Korvax " + std::to_string(fight.hitsOnOpponent)
                                     + ", on Tamo " + std::to_string(fight.hitsOnHero));
-    EXPECT_EQ(panel.inputsLines(), "START  -8945\nspace  -45\n") << "the hit landed 45 ms on";
+    EXPECT_EQ(panel.inputsLines(), "START  -8945\nSpace  -45\n") << "the hit landed 45 ms on";
     std::array<char, 32> seconds{};
     std::snprintf(seconds.data(), seconds.size(), "%lld.%03lld",
                   static_cast<long long>(clock.now() / 1s),
