@@ -50,14 +50,11 @@ void Recorder::listenTo(toolkit::Program& program)
 
 void Recorder::rewoundTo(Milliseconds to, Milliseconds now)
 {
-    std::erase_if(events_, [to](const replay::Event& event) { return event.time > to; });
-    const auto lastCheckpoint =
-        std::find_if(events_.rbegin(), events_.rend(), [](const replay::Event& event) {
-            return std::holds_alternative<replay::Checkpoint>(event.action);
-        });
+    record_.dropAfter(to);
+    std::erase_if(checkpoints_, [to](const replay::Event& event) { return event.time > to; });
     lastDigest_.reset();
-    if (lastCheckpoint != events_.rend()) {
-        lastDigest_ = std::get<replay::Checkpoint>(lastCheckpoint->action).digest;
+    if (!checkpoints_.empty()) {
+        lastDigest_ = std::get<replay::Checkpoint>(checkpoints_.back().action).digest;
     }
     writeToFile({now, replay::Rewound{to}});
     program_ = nullptr;
@@ -133,8 +130,12 @@ void Recorder::record(replay::Action action)
     if (program_ == nullptr || program_->hasEnded()) {
         return;
     }
-    events_.push_back({now(), std::move(action)});
-    writeToFile(events_.back());
+    const replay::Event event{now(), std::move(action)};
+    if (std::holds_alternative<replay::Checkpoint>(event.action)) {
+        checkpoints_.push_back(event);
+    }
+    record_.append(event);
+    writeToFile(event);
 }
 
 void Recorder::writeToFile(const replay::Event& event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/live_record.h"
 #include "practice/practice.h"
 #include "replay/format.h"
 #include "replay/writer.h"
@@ -16,8 +17,8 @@ namespace app {
 // Records a run of the game as it plays: every input that reaches its screens, as the screens
 // see it, and what practice does to the clock, each at its game millisecond; and at every whole
 // second of game time in which anything a player can see changed, a checkpoint of it. Each
-// event goes to the replay file as it comes, and stays in memory, in order, as the run's live
-// record.
+// event goes to the replay file as it comes, and stays in memory, in order and compactly, as the
+// run's live record.
 //
 // The keys of practice on the fight screen are recorded as what they did to the clock, not as
 // keys: the rules pay them no heed, and a playback leaves the pace to whoever watches it.
@@ -35,7 +36,7 @@ public:
     void listenTo(toolkit::Program& program);
 
     // The run's live record, oldest first.
-    [[nodiscard]] const std::vector<replay::Event>& events() const { return events_; }
+    [[nodiscard]] std::vector<replay::Event> events() const { return record_.events(); }
 
     // The player went back at `now` to the earlier moment `to`: the live record drops what came
     // after `to`, and the file keeps a marker, the events after which go on from `to`. Nothing
@@ -71,7 +72,9 @@ private:
     std::ostream* file_;
     std::string fileName_;
     std::optional<replay::Writer> writer_;
-    std::vector<replay::Event> events_;
+    LiveRecord record_;
+    // The checkpoints of the live record, one a second at most, and the digest of the last.
+    std::vector<replay::Event> checkpoints_;
     std::optional<std::uint64_t> lastDigest_;
 };
 

@@ -86,10 +86,12 @@ walk_to_fight() { # walk_to_fight ZOOM
     window=$(window_named "Sky Lantern")
     xdotool windowfocus --sync "$window"
     click_at "$window" "$zoom" 0 "${START_OR_RESTART[@]}"
-    echo "$window"
 }
 
-storm() { # storm WINDOW ZOOM
+# The pointer stays where walk_to_fight left it, on START, which is where Restart is too: a
+# click there needs no move (and a synchronised move to where the pointer already is would wait
+# for motion that never comes).
+storm() { # storm
     local end=$((SECONDS + STORM_SECONDS)) presses
     while ((SECONDS < end)); do
         presses=()
@@ -97,7 +99,7 @@ storm() { # storm WINDOW ZOOM
             presses+=("${FIGHT_KEYS[RANDOM % ${#FIGHT_KEYS[@]}]}")
         done
         xdotool key --delay 1 "${presses[@]}"
-        click_at "$1" "$2" 0 "${START_OR_RESTART[@]}"
+        xdotool click 1
     done
 }
 
@@ -126,8 +128,8 @@ for configuration in "${CONFIGURATIONS[@]}"; do
         [[ ${arguments[i]} != --zoom ]] || zoom=${arguments[i + 1]}
     done
     measure "$configuration" "$GAME" "${arguments[@]}"
-    fight=$(walk_to_fight "$zoom")
-    storm "$fight" "$zoom"
+    walk_to_fight "$zoom"
+    storm
     printf ' %12s %12s\n' "$(megabytes "$PROGRAM_PID" VmRSS)" "$(megabytes "$PROGRAM_PID" VmHWM)"
     kill "$PROGRAM_PID"
     wait "$PROGRAM_PID" 2>/dev/null || true

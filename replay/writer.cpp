@@ -90,18 +90,20 @@ std::string describe(const Rewound& rewound)
 
 }  // namespace
 
+std::string lineOf(const Event& event)
+{
+    const auto action =
+        std::visit([](const auto& action) { return describe(action); }, event.action);
+    return std::to_string(event.time.count()) + word::Separator + action;
+}
+
 Writer::Writer(std::ostream& file, const Version& game) : file_(file)
 {
     writeLine(std::string(word::Magic) + word::Separator + std::to_string(kFormatVersion)
               + word::LineEnd + std::string(word::Game) + word::Separator + toString(game));
 }
 
-void Writer::write(const Event& event)
-{
-    const auto action =
-        std::visit([](const auto& action) { return describe(action); }, event.action);
-    writeLine(std::to_string(event.time.count()) + word::Separator + action);
-}
+void Writer::write(const Event& event) { writeLine(lineOf(event)); }
 
 // The whole line goes to the stream in one piece and on to the system at once: a line is never
 // left half in the stream's buffer.

@@ -3,8 +3,12 @@
 #include "replay/format.h"
 
 #include <ostream>
+#include <string>
 
 namespace replay {
+
+// The line of a file that holds `event`, without its end.
+[[nodiscard]] std::string lineOf(const Event& event);
 
 // Writes a replay file as the game runs: the header at once, then one line an event, each
 // flushed to the system as it is written, so that a crash or a kill of the game loses at most

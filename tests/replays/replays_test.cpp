@@ -6,6 +6,7 @@
 #include "game_vocabulary.h"
 
 #include "app/flow.h"
+#include "app/live_record.h"
 #include "app/observable.h"
 #include "app/playback.h"
 #include "app/recorder.h"
@@ -319,6 +320,41 @@ TEST(Replays, aRewindDropsTheLaterEventsFromTheLiveRecordAndMarksTheFile)
     out.close();
     EXPECT_TRUE(contentsOf(file).ends_with("\n2500 rewound 1500\n"));
     EXPECT_FALSE(app::checkReplay(file).problem);
+}
+
+// The live record keeps its older lines compressed in blocks: whatever moment a rewind goes back
+// to, in the newest lines, inside a sealed block, on a block's edge or before the first event,
+// the events kept are exactly those up to it, and the record goes on from there.
+TEST(Replays, theLiveRecordGivesBackExactlyTheEventsUpToAnyMoment)
+{
+    // Keys in pairs, two events to a millisecond, over some forty blocks, with a checkpoint each
+    // second among them.
+    std::vector<replay::Event> events;
+    for (int at = 1; at <= 60000; ++at) {
+        if (at % 1000 == 0) {
+            events.push_back({replay::Milliseconds(at), replay::Checkpoint{0xfeedbeefULL + at}});
+        }
+        for (const replay::Motion motion : {replay::Motion::Down, replay::Motion::Up}) {
+            events.push_back({replay::Milliseconds(at), replay::Key{.motion = motion,
+                                                                    .screen = "fight",
+                                                                    .code = key::Left,
+                                                                    .repeat = at % 3 == 0}});
+        }
+    }
+    for (const int to : {60000, 59999, 40000, 30001, 1000, 1, 0}) {
+        SCOPED_TRACE(to);
+        app::LiveRecord record;
+        for (const replay::Event& event : events) {
+            record.append(event);
+        }
+        record.dropAfter(replay::Milliseconds(to));
+        const replay::Event next{replay::Milliseconds(to + 1), replay::Pause{}};
+        record.append(next);
+
+        std::vector<replay::Event> expected(events.begin(), events.begin() + 2 * to + to / 1000);
+        expected.push_back(next);
+        EXPECT_EQ(record.events(), expected);
+    }
 }
 
 // The player stepped the hero away, then went back a second and played on as the trick goes: the
