@@ -63,6 +63,9 @@ void Screens::moveOn(Screen& current)
         if (find(it->name) == &current && it + 1 != order_.end()) {
             current.hide();
             show((it + 1)->name);
+            // The story never goes back to a screen it has left. A screen lives as long as its
+            // program, and so its pump.
+            program_.pump().onceHandled([&current] { current.giveBackWindow(); });
             return;
         }
     }

@@ -134,6 +134,7 @@ void EventPump::pumpOnce(Nanoseconds wakeBy)
 {
     deepest_ = std::max(deepest_, ++depth_);
     leaveIfAsked();
+    runWorkOnceHandled();
     const bool handledEvents = openMillisecond(nextMillisecond(wakeBy), wakeBy);
     const bool ranInputs = runScriptedInputs();
     leaveIfAsked();
@@ -271,6 +272,31 @@ bool EventPump::waitForTheWallOnce(Nanoseconds gameTime)
     }
     leaveIfAsked();
     return handledEvents;
+}
+
+void EventPump::onceHandled(std::function<void()> work)
+{
+    workOnceHandled_.emplace_back(std::max(depth_, 1), std::move(work));
+}
+
+// A pump starting at a depth has seen every earlier pump at that depth return, and with it
+// whatever that pump was running.
+void EventPump::runWorkOnceHandled()
+{
+    if (dispatching_ > 0) {
+        return;
+    }
+    std::vector<std::function<void()>> ready;
+    std::erase_if(workOnceHandled_, [this, &ready](auto& work) {
+        if (work.first < depth_) {
+            return false;
+        }
+        ready.push_back(std::move(work.second));
+        return true;
+    });
+    for (const auto& work : ready) {
+        work();
+    }
 }
 
 void EventPump::at(Nanoseconds when, std::function<void()> input)

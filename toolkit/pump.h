@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
@@ -77,6 +78,12 @@ public:
     void leave() { leaving_ = true; }
     [[nodiscard]] bool hasLeft() const { return left_; }
 
+    // Runs `work` once whatever is under way in the pump that asks has returned: at the next
+    // pump at that depth or nearer the top, outside every window-system dispatch. For what must
+    // not happen while an event, the player's or one played from a record, is being handed to
+    // one of the game's windows, such as taking that window apart. It takes no game time.
+    void onceHandled(std::function<void()> work);
+
     // Runs `input` in the first millisecond at or after `when`, before the window system's
     // events: how a recorded or scripted game delivers its key presses and clicks.
     void at(Nanoseconds when, std::function<void()> input);
@@ -115,6 +122,7 @@ private:
     void timersChanged();
     void pumpOnce(Nanoseconds wakeBy);
     void leaveIfAsked() const;
+    void runWorkOnceHandled();
     [[nodiscard]] Nanoseconds nextMillisecond(Nanoseconds wakeBy) const;
     [[nodiscard]] bool somethingHappensAt(Nanoseconds time, Nanoseconds wakeBy) const;
     bool openMillisecond(Nanoseconds next, Nanoseconds wakeBy);
@@ -150,6 +158,8 @@ private:
     int deepest_ = 0;
     // How many window-system dispatches are under way: none where the frames may be unwound.
     int dispatching_ = 0;
+    // Work waiting for what is under way to return, with the depth it was asked at.
+    std::vector<std::pair<int, std::function<void()>>> workOnceHandled_;
     bool leaving_ = false;
     bool left_ = false;
 };

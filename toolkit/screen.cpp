@@ -44,8 +44,19 @@ Screen::Window::Window(Screen& owner, const WindowStyle& style) : screen(owner)
     clientSize = QSize(toPixels(style.clientWidth), toPixels(style.clientHeight));
     owner.inside().widget = clientArea;
     setMaximumSize(largestSize());
+    makeNativeWindow();
+}
+
+void Screen::Window::makeNativeWindow()
+{
     winId();  // creates the native window, so key preview can watch it
     windowHandle()->installEventFilter(this);
+}
+
+void Screen::Window::remakeNativeWindow()
+{
+    destroy();
+    makeNativeWindow();
 }
 
 void Screen::Window::closeEvent(QCloseEvent* event)
@@ -242,6 +253,13 @@ void Screen::comeIntoView()
 void Screen::takePlaceOf(const Screen& other) { window_->move(other.window_->pos()); }
 
 void Screen::hide() { window_->hide(); }
+
+void Screen::giveBackWindow()
+{
+    if (!window_->isVisible()) {
+        window_->remakeNativeWindow();
+    }
+}
 
 bool Screen::isVisible() const { return window_->isVisible(); }
 

@@ -65,6 +65,10 @@ public:
     // not on the display, until it comes into view.
     void show();
     void hide();
+    // Gives back what the window system holds for a hidden screen's window beyond the window
+    // itself: the picture of its contents and the native resources behind it, a few hundred
+    // kilobytes a screen. Showing it again draws it afresh.
+    void giveBackWindow();
     [[nodiscard]] bool isVisible() const;
     [[nodiscard]] std::string caption() const;
     // Puts the screen on the display, drawn, where it was shown to the game alone.

@@ -10,7 +10,12 @@
 #include "screens/title.h"
 #include "toolkit/clock.h"
 #include "toolkit/program.h"
+#include "toolkit/qt/native.h"
+#include "toolkit/recorded_input.h"
 #include "toolkit/testing/input.h"
+
+#include <QPointer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +239,31 @@ TEST(ScreenFlow, screensAreCreatedOnFirstShowAndHiddenNotDestroyed)
     flow.walkTo("challenge");
     EXPECT_EQ(created(), (std::vector<std::string>{"title", "selection", "briefing", "challenge"}));
     EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"challenge"});
+}
+
+// The story never goes back to a screen it has left, so the window system's resources for its
+// window go back; but only once the click that left it has been handled, for a click played
+// from a record is handed to that very window. Keys sent to it later still find a window, and
+// do nothing.
+TEST(ScreenFlow, aScreenLeftGivesBackItsWindowOnceTheClickThatLeftItIsHandled)
+{
+    Flow flow;
+    Screen& title = flow.screen("title");
+    const QPointer<QWindow> shownWindow(title.window().windowHandle());
+    bool thereAfterTheClick = false;
+    flow.program.pump().at(flow.program.pump().now(), [&] {
+        ASSERT_TRUE(recorded::pressMouse(title, "Enter"));
+        ASSERT_TRUE(recorded::releaseMouse(title, "Enter"));
+        thereAfterTheClick = !shownWindow.isNull();
+    });
+    flow.program.pump().runFor(10ms);
+
+    EXPECT_TRUE(thereAfterTheClick);
+    EXPECT_TRUE(shownWindow.isNull());
+    ASSERT_NE(title.window().windowHandle(), nullptr);
+    EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"selection"});
+    flow.press("title", key::F2);
+    EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"selection"});
 }
 
 // The way on from each screen is its place in the order: a name given twice is refused while

@@ -71,6 +71,12 @@ struct Screen::Window final : public QMainWindow {
     // any screen, however it is scaled.
     [[nodiscard]] QSize largestSize() const;
 
+    // The native window, with the key preview watching it.
+    void makeNativeWindow();
+    // Gives back the native window and the picture of the window's contents, then makes a
+    // native window afresh, hidden and not yet drawn.
+    void remakeNativeWindow();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
