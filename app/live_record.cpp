@@ -18,7 +18,7 @@ namespace {
 
 // Lines are compressed once they fill this much text: some two thousand events, small enough
 // to compress in well under a millisecond of the game's thread.
-constexpr std::size_t kBlockLength = 64 * 1024;
+constexpr std::size_t kBlockLength = std::size_t{64} * 1024;
 
 std::string pack(const std::string& text)
 {
