@@ -216,7 +216,7 @@ PictureBox::PictureBox(Container& container, TwipRect rect, const PictureBoxStyl
       border_(style.border)
 {
     QWidget* frame = native().widget;
-    auto* backdrop = new detail::Backdrop(frame, style.background, detail::pixmapOf(style.picture));
+    auto* backdrop = new detail::Backdrop(frame, style.background, style.picture);
     backdrop->setGeometry(frame->contentsRect());
     inside().widget = backdrop;
     detail::presentAs(*frame, style.picture.empty() ? QAccessible::Pane : QAccessible::Graphic);

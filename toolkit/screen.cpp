@@ -38,8 +38,7 @@ Screen::Window::Window(Screen& owner, const WindowStyle& style) : screen(owner)
 {
     setWindowFlags(flagsFor(style));
     setWindowTitle(QString::fromStdString(style.caption));
-    auto* clientArea =
-        new detail::Backdrop(this, style.background, detail::pixmapOf(style.picture));
+    auto* clientArea = new detail::Backdrop(this, style.background, style.picture);
     setCentralWidget(clientArea);
     clientSize = QSize(toPixels(style.clientWidth), toPixels(style.clientHeight));
     owner.inside().widget = clientArea;
@@ -256,8 +255,14 @@ void Screen::hide() { window_->hide(); }
 
 void Screen::giveBackWindow()
 {
-    if (!window_->isVisible()) {
-        window_->remakeNativeWindow();
+    if (window_->isVisible()) {
+        return;
+    }
+    window_->remakeNativeWindow();
+    for (QWidget* widget : window_->findChildren<QWidget*>()) {
+        if (auto* backdrop = dynamic_cast<detail::Backdrop*>(widget)) {
+            backdrop->letGoOfPicture();
+        }
     }
 }
 

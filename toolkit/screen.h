@@ -65,9 +65,10 @@ public:
     // not on the display, until it comes into view.
     void show();
     void hide();
-    // Gives back what the window system holds for a hidden screen's window beyond the window
-    // itself: the picture of its contents and the native resources behind it, a few hundred
-    // kilobytes a screen. Showing it again draws it afresh.
+    // Gives back what a hidden screen's window holds beyond the window itself: the picture of
+    // its contents that the window system keeps, and the decoded pictures its backdrops and
+    // picture boxes draw; some hundreds of kilobytes a screen. Showing it again decodes and
+    // draws them afresh.
     void giveBackWindow();
     [[nodiscard]] bool isVisible() const;
     [[nodiscard]] std::string caption() const;

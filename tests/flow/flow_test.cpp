@@ -14,6 +14,7 @@
 #include "toolkit/recorded_input.h"
 #include "toolkit/testing/input.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWindow>
 
@@ -241,14 +242,15 @@ TEST(ScreenFlow, screensAreCreatedOnFirstShowAndHiddenNotDestroyed)
     EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"challenge"});
 }
 
-// The story never goes back to a screen it has left, so the window system's resources for its
-// window go back; but only once the click that left it has been handled, for a click played
-// from a record is handed to that very window. Keys sent to it later still find a window, and
-// do nothing.
+// The story never goes back to a screen it has left, so what its window holds goes back; but
+// only once the click that left it has been handled, for a click played from a record is handed
+// to that very window. Keys sent to it later still find a window, and do nothing; shown again,
+// it looks as it did.
 TEST(ScreenFlow, aScreenLeftGivesBackItsWindowOnceTheClickThatLeftItIsHandled)
 {
     Flow flow;
     Screen& title = flow.screen("title");
+    const QImage looked = title.window().grab().toImage();
     const QPointer<QWindow> shownWindow(title.window().windowHandle());
     bool thereAfterTheClick = false;
     flow.program.pump().at(flow.program.pump().now(), [&] {
@@ -264,6 +266,9 @@ TEST(ScreenFlow, aScreenLeftGivesBackItsWindowOnceTheClickThatLeftItIsHandled)
     EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"selection"});
     flow.press("title", key::F2);
     EXPECT_EQ(flow.program.screens().visible(), std::vector<std::string>{"selection"});
+
+    title.show();
+    EXPECT_EQ(title.window().grab().toImage(), looked);
 }
 
 // The way on from each screen is its place in the order: a name given twice is refused while

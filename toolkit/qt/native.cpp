@@ -9,13 +9,18 @@
 
 namespace toolkit::detail {
 
-int toPixels(Twips twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+namespace {
 
+// The picture of an asset, or a null pixmap for no asset.
 QPixmap pixmapOf(const std::string& asset)
 {
     const Picture picture = asset.empty() ? Picture() : Picture::fromAsset(asset);
     return picture.isNull() ? QPixmap() : picture.data()->pixmap;
 }
+
+}  // namespace
+
+int toPixels(Twips twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
 QString assetPath(const std::string& asset)
 {
@@ -38,14 +43,20 @@ QColor toQColor(const Colour& colour)
     return {colour.red, colour.green, colour.blue};
 }
 
-Backdrop::Backdrop(QWidget* parent, const Colour& background, QPixmap picture)
-    : QWidget(parent), background_(toQColor(background)), picture_(std::move(picture))
+Backdrop::Backdrop(QWidget* parent, const Colour& background, std::string picture)
+    : QWidget(parent),
+      background_(toQColor(background)),
+      asset_(std::move(picture)),
+      picture_(pixmapOf(asset_))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Backdrop::paintEvent(QPaintEvent* /*event*/)
 {
+    if (picture_.isNull()) {
+        picture_ = pixmapOf(asset_);
+    }
     QPainter painter(this);
     painter.fillRect(rect(), background_);
     if (!picture_.isNull()) {

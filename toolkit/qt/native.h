@@ -30,8 +30,6 @@ struct Native {
 };
 
 [[nodiscard]] int toPixels(Twips twips);
-// The picture of an asset, or a null pixmap for no asset.
-[[nodiscard]] QPixmap pixmapOf(const std::string& asset);
 // Where an asset, such as "fight/hero_idle.bmp", lies among the embedded resources.
 [[nodiscard]] QString assetPath(const std::string& asset);
 [[nodiscard]] QColor toQColor(const Colour& colour);
@@ -39,13 +37,17 @@ struct Native {
 // A plain area with a background colour and an optional picture at its top-left corner.
 class Backdrop final : public QWidget {
 public:
-    Backdrop(QWidget* parent, const Colour& background, QPixmap picture);
+    Backdrop(QWidget* parent, const Colour& background, std::string picture);
+
+    // Lets go of the decoded picture, to be decoded again should it be drawn again.
+    void letGoOfPicture() { picture_ = QPixmap(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor background_;
+    std::string asset_;
     QPixmap picture_;
 };
 
