@@ -6,8 +6,8 @@
 # Each configuration starts the game afresh, reads its resident set (VmRSS) and peak (VmHWM) 4 s
 # in at the title, walks to the fight as a player does (F2, Tamo, Ctrl+B, Fight), starts a match
 # and then, for the storm's length, presses fight keys (arrows, space, B, N, V) as fast as xdotool
-# sends them, clicking START and Restart every few seconds so that matches keep running; then it
-# reads the two figures again. The configurations run one after another.
+# sends them (900-1,000 events a second), clicking where START and Restart are after every 200
+# keys so that matches keep running; then it reads the two figures again. The configurations run one after another.
 #
 # Usage: bench/memory_storm.sh GAME BARE_WINDOW [storm seconds, default 300] [configuration ...]
 # A configuration is the game's arguments in one word, commas between them ("--zoom,4"); "sound"
