@@ -138,11 +138,30 @@ void LiveRecord::dropAfter(replay::Milliseconds to)
 std::vector<replay::Event> LiveRecord::events() const
 {
     std::vector<replay::Event> events;
-    for (const Block& block : sealed_) {
-        readLines(unpack(block.packed, block.length), events);
+    Reading reading(*this);
+    while (std::optional<replay::Event> event = reading.next()) {
+        events.push_back(std::move(*event));
     }
-    readLines(latest_, events);
     return events;
+}
+
+std::optional<replay::Event> LiveRecord::Reading::next()
+{
+    while (nextDecoded_ == decoded_.size()) {
+        const std::vector<Block>& sealed = record_.sealed_;
+        if (nextBlock_ > sealed.size()) {
+            return std::nullopt;
+        }
+        decoded_.clear();
+        nextDecoded_ = 0;
+        if (nextBlock_ < sealed.size()) {
+            readLines(unpack(sealed[nextBlock_].packed, sealed[nextBlock_].length), decoded_);
+        } else {
+            readLines(record_.latest_, decoded_);
+        }
+        ++nextBlock_;
+    }
+    return std::move(decoded_[nextDecoded_++]);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "replay/format.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,22 @@ public:
 
     // Every event kept, oldest first.
     [[nodiscard]] std::vector<replay::Event> events() const;
+
+    // Reads the record from its start a block at a time, so that what it holds decoded at once
+    // is one block's events however long the record. The record must not change meanwhile.
+    class Reading {
+    public:
+        explicit Reading(const LiveRecord& record) : record_(record) {}
+        // The next event, oldest first; nothing at the end.
+        std::optional<replay::Event> next();
+
+    private:
+        const LiveRecord& record_;
+        // The next block to decode; the number of sealed blocks stands for the newest lines.
+        std::size_t nextBlock_ = 0;
+        std::vector<replay::Event> decoded_;
+        std::size_t nextDecoded_ = 0;
+    };
 
 private:
     // Lines compressed together, and what their text takes unpacked.

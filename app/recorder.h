@@ -35,7 +35,9 @@ public:
     // rewind built in place of the last, once it has caught up.
     void listenTo(toolkit::Program& program);
 
-    // The run's live record, oldest first.
+    // The run's live record.
+    [[nodiscard]] const LiveRecord& record() const { return record_; }
+    // Its events, oldest first.
     [[nodiscard]] std::vector<replay::Event> events() const { return record_.events(); }
 
     // The player went back at `now` to the earlier moment `to`: the live record drops what came

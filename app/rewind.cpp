@@ -6,6 +6,8 @@
 #include "toolkit/screen.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -80,20 +82,47 @@ toolkit::Nanoseconds gameTime(replay::Milliseconds time)
     return std::chrono::duration_cast<toolkit::Nanoseconds>(time);
 }
 
+// The record's events up to a moment, each scheduled as the one before it plays; when there are
+// no more, what runs once the game has caught up.
+class RecordedInputStream : public std::enable_shared_from_this<RecordedInputStream> {
+public:
+    RecordedInputStream(toolkit::Program& program, toolkit::Clock& clock, const LiveRecord& record,
+                        replay::Milliseconds to)
+        : pump_(program.pump()), delivery_(program, clock), reading_(record), to_(to)
+    {
+    }
+
+    // Schedules the next event, or `caughtUp` at the moment when there is none up to it.
+    void scheduleNext(std::function<void()> caughtUp)
+    {
+        std::optional<replay::Event> event = reading_.next();
+        if (!event || event->time > to_) {
+            if (caughtUp) {
+                pump_.at(gameTime(to_), std::move(caughtUp));
+            }
+            return;
+        }
+        pump_.at(gameTime(event->time),
+                 [stream = shared_from_this(), caughtUp = std::move(caughtUp),
+                  action = std::move(event->action)]() mutable {
+                     stream->scheduleNext(std::move(caughtUp));
+                     std::visit(stream->delivery_, action);
+                 });
+    }
+
+private:
+    toolkit::EventPump& pump_;
+    Delivery delivery_;
+    LiveRecord::Reading reading_;
+    replay::Milliseconds to_;
+};
+
 }  // namespace
 
 replay::Milliseconds rewindTarget(toolkit::Nanoseconds now, replay::Milliseconds back)
 {
     const auto at = std::chrono::duration_cast<replay::Milliseconds>(now);
     return std::max(at - back, replay::Milliseconds(0));
-}
-
-std::span<const replay::Event> eventsUpTo(std::span<const replay::Event> events,
-                                          replay::Milliseconds to)
-{
-    const auto after = std::find_if(events.begin(), events.end(),
-                                    [to](const replay::Event& event) { return event.time > to; });
-    return events.first(static_cast<std::size_t>(after - events.begin()));
 }
 
 void scheduleRecordedInput(toolkit::Program& program, toolkit::Clock& clock,
@@ -106,19 +135,19 @@ void scheduleRecordedInput(toolkit::Program& program, toolkit::Clock& clock,
     }
 }
 
-void catchUp(toolkit::Program& program, toolkit::Clock& clock,
-             std::span<const replay::Event> events, replay::Milliseconds to,
-             std::function<void()> caughtUp)
+void catchUp(toolkit::Program& program, toolkit::Clock& clock, const LiveRecord& record,
+             replay::Milliseconds to, std::function<void()> caughtUp)
 {
     clock.catchUpTo(gameTime(to));
     start(program);
-    scheduleRecordedInput(program, clock, eventsUpTo(events, to));
+    auto stream = std::make_shared<RecordedInputStream>(program, clock, record, to);
     // The start is a moment the pump never plays: it is there already. Input at the start
     // comes in the first millisecond played, as in the game that never went back.
     if (to == replay::Milliseconds(0)) {
+        stream->scheduleNext({});
         caughtUp();
     } else {
-        program.pump().at(gameTime(to), std::move(caughtUp));
+        stream->scheduleNext(std::move(caughtUp));
     }
 }
 

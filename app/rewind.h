@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/live_record.h"
 #include "replay/format.h"
 #include "toolkit/clock.h"
 
@@ -29,11 +30,6 @@ namespace app {
 [[nodiscard]] replay::Milliseconds rewindTarget(toolkit::Nanoseconds now,
                                                 replay::Milliseconds back);
 
-// The events a game rewound to `to` plays again: every one up to and including that millisecond,
-// in their order.
-[[nodiscard]] std::span<const replay::Event> eventsUpTo(std::span<const replay::Event> events,
-                                                        replay::Milliseconds to);
-
 // Schedules the events on the program's pump, each at its moment, delivered as the player's
 // own input to the screen it names: keys, clicks, menu choices, closed windows, and the speed.
 // Pauses, resumes and steps change only the pace, never the game, and checkpoints and markers are
@@ -43,12 +39,13 @@ void scheduleRecordedInput(toolkit::Program& program, toolkit::Clock& clock,
                            std::span<const replay::Event> events);
 
 // Plays a freshly built game, the program on `clock` with its screens defined and nothing shown,
-// from its start up to `to`: the title screen shown, the recorded events up to then scheduled,
-// the clock caught up to `to` and paused there. `caughtUp` runs once the game has got there,
-// after the events of that millisecond and before its ticks; the game itself goes on as the
-// caller plays it.
-void catchUp(toolkit::Program& program, toolkit::Clock& clock,
-             std::span<const replay::Event> events, replay::Milliseconds to,
-             std::function<void()> caughtUp);
+// from its start up to `to`: the title screen shown, the recorded events up to then played as
+// scheduled input, the clock caught up to `to` and paused there. `caughtUp` runs once the game
+// has got there, after the events of that millisecond and before its ticks; the game itself goes
+// on as the caller plays it. The events are read from the record one after another, each
+// scheduled as the one before it plays: however long the record, the rewind decodes one block of
+// it at a time. The record must not change until the game has caught up.
+void catchUp(toolkit::Program& program, toolkit::Clock& clock, const LiveRecord& record,
+             replay::Milliseconds to, std::function<void()> caughtUp);
 
 }  // namespace app

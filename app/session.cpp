@@ -82,7 +82,7 @@ void Session::rebuildAt(replay::Milliseconds to)
     left_ = std::move(run_);
     run_ = makeRun();
     Run& run = *run_;
-    catchUp(run.program, run.clock, recorder.events(), to, [this, &run] { comeIntoView(run); });
+    catchUp(run.program, run.clock, recorder.record(), to, [this, &run] { comeIntoView(run); });
 }
 
 void Session::comeIntoView(Run& run)

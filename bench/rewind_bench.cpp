@@ -15,6 +15,7 @@
 // Usage: rewind_bench [runs, default 5] [minutes of play, default 10]
 
 #include "app/flow.h"
+#include "app/live_record.h"
 #include "app/recorder.h"
 #include "app/rewind.h"
 #include "bench/bench_common.h"
@@ -58,21 +59,21 @@ struct Game {
 
     Game() { app::defineScreens(program); }
 
-    void catchUpAndLeave(const std::vector<replay::Event>& events, Milliseconds to)
+    void catchUpAndLeave(const app::LiveRecord& record, Milliseconds to)
     {
-        app::catchUp(program, clock, events, to, [this] { program.leave(); });
+        app::catchUp(program, clock, record, to, [this] { program.leave(); });
         program.play();
     }
 };
 
-double rewindMilliseconds(const std::vector<replay::Event>& events, Milliseconds end)
+double rewindMilliseconds(const app::LiveRecord& record, Milliseconds end)
 {
     auto left = std::make_unique<Game>();
-    left->catchUpAndLeave(events, end);
+    left->catchUpAndLeave(record, end);
     const double start = bench::monotonicSeconds();
     left.reset();
     Game rebuilt;
-    rebuilt.catchUpAndLeave(events, app::rewindTarget(end, kSecondBack));
+    rebuilt.catchUpAndLeave(record, app::rewindTarget(end, kSecondBack));
     return (bench::monotonicSeconds() - start) * 1000.0;
 }
 
@@ -114,10 +115,14 @@ int main(int argc, char** argv)
     std::printf("rewind by a second after %.1f min of play (%zu events): platform %s, %d runs\n\n",
                 static_cast<double>(end.count()) / 60000.0, events.size(),
                 qPrintable(QApplication::platformName()), runs);
+    app::LiveRecord record;
+    for (const replay::Event& event : events) {
+        record.append(event);
+    }
     std::vector<double> rewinds;
     std::vector<double> baselines;
     for (int run = 0; run < runs; ++run) {
-        rewinds.push_back(rewindMilliseconds(events, end));
+        rewinds.push_back(rewindMilliseconds(record, end));
         baselines.push_back(baselineMilliseconds(events, end));
     }
     std::sort(baselines.begin(), baselines.end());

@@ -6,6 +6,7 @@
 #include "observe.h"
 
 #include "app/flow.h"
+#include "app/live_record.h"
 #include "app/recorder.h"
 #include "app/rewind.h"
 #include "toolkit/clock.h"
@@ -79,7 +80,10 @@ public:
     void playRewoundTo(std::span<const replay::Event> events, Milliseconds to)
     {
         app::scheduleRecordedInput(program_, clock_, eventsAfter(events, to));
-        app::catchUp(program_, clock_, events, to, [this] {
+        for (const replay::Event& event : events) {
+            record_.append(event);
+        }
+        app::catchUp(program_, clock_, record_, to, [this] {
             EXPECT_TRUE(clock_.isPaused());
             EXPECT_FALSE(program_.pump().isCatchingUp());
             lookFromHere();
@@ -127,6 +131,7 @@ private:
         observer_ = std::make_unique<reliability::EveryMillisecond>(program_);
     }
 
+    app::LiveRecord record_;  // before the program, whose rewind reads it to the end
     toolkit::VirtualClock clock_;
     toolkit::Program program_;
     std::uint64_t atTheMoment_ = 0;
