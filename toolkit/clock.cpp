@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <stdexcept>
 #include <system_error>
 
@@ -94,6 +93,10 @@ constexpr Nanoseconds kNever = Nanoseconds::max();
 // timer of the kernel's whose descriptor the window system's event loop watches, so that the
 // loop wakes once, when it is due, and not a millisecond early to sleep the rest apart. It stays
 // set across a wait that something else ended, for the next wait is mostly for the same moment.
+//
+// Once the timer has expired, its descriptor stays readable until the timer is set again, which
+// clears it: the next wait sets it afresh (or disarms it, to wait for nothing), so a wake costs
+// no read of it. Until then the loop may see it again, which changes nothing.
 class MonotonicClock::Waker {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -105,7 +108,7 @@ public:
         if (descriptor_ < 0) {
             throw std::system_error(errno, std::generic_category(), "timerfd_create");
         }
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { takeExpiry(); });
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { expired(); });
     }
     ~Waker() { close(descriptor_); }
     Waker(const Waker&) = delete;
@@ -129,17 +132,15 @@ public:
     }
 
 private:
-    void takeExpiry()
-    {
-        std::uint64_t expiries = 0;
-        if (read(descriptor_, &expiries, sizeof expiries) > 0) {
-            setFor_.reset();
-        }
-    }
+    void expired() { setFor_ = kExpired; }
+
+    // A moment no wait is for.
+    static constexpr TimePoint kExpired = TimePoint::min();
 
     int descriptor_;
     QSocketNotifier notifier_;
-    std::optional<TimePoint> setFor_;  // when the timer is set to expire, if it is
+    // When the timer is set to expire; nothing when it is not set, kExpired once it has expired.
+    std::optional<TimePoint> setFor_;
 };
 
 MonotonicClock::MonotonicClock()
