@@ -94,9 +94,11 @@ constexpr Nanoseconds kNever = Nanoseconds::max();
 // loop wakes once, when it is due, and not a millisecond early to sleep the rest apart. It stays
 // set across a wait that something else ended, for the next wait is mostly for the same moment.
 //
-// Once the timer has expired, its descriptor stays readable until the timer is set again, which
-// clears it: the next wait sets it afresh (or disarms it, to wait for nothing), so a wake costs
-// no read of it. Until then the loop may see it again, which changes nothing.
+// Nothing reads the descriptor: once the timer has expired it stays readable until the timer is
+// set again, which clears it, and the next wait always sets it again. A wait is for a moment
+// still to come or for nothing, so a timer set for the moment asked has not expired yet, and one
+// set for any other moment, or expired, is set afresh or disarmed. Until then the loop may see
+// it again, which changes nothing.
 class MonotonicClock::Waker {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -108,13 +110,12 @@ public:
         if (descriptor_ < 0) {
             throw std::system_error(errno, std::generic_category(), "timerfd_create");
         }
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { expired(); });
     }
     ~Waker() { close(descriptor_); }
     Waker(const Waker&) = delete;
     Waker& operator=(const Waker&) = delete;
 
-    // Nothing for never.
+    // A moment still to come, or nothing for never.
     void wakeAt(std::optional<TimePoint> when)
     {
         if (when == setFor_) {
@@ -132,15 +133,9 @@ public:
     }
 
 private:
-    void expired() { setFor_ = kExpired; }
-
-    // A moment no wait is for.
-    static constexpr TimePoint kExpired = TimePoint::min();
-
     int descriptor_;
     QSocketNotifier notifier_;
-    // When the timer is set to expire; nothing when it is not set, kExpired once it has expired.
-    std::optional<TimePoint> setFor_;
+    std::optional<TimePoint> setFor_;  // when the timer is set to expire, if it is
 };
 
 MonotonicClock::MonotonicClock()
