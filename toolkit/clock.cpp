@@ -63,21 +63,22 @@ void Clock::catchUpTo(Nanoseconds gameTime)
     catchingUpTo_ = gameTime;
 }
 
-Nanoseconds Clock::allowed() const
+Nanoseconds Clock::allowedAt(Nanoseconds wallTime) const
 {
     if (paused_) {
         return pausedAt_;
     }
-    return anchorGame_ + (wallNow() - anchorWall_) / slowdown_;
+    return anchorGame_ + (wallTime - anchorWall_) / slowdown_;
 }
 
+// Unpaused, the pace allows `gameTime` from this wall time on, whether it has come or not.
 std::optional<Nanoseconds> Clock::wallTimeAllowing(Nanoseconds gameTime) const
 {
-    if (allowed() >= gameTime) {
-        return wallNow();
+    if (paused_) {
+        return pausedAt_ >= gameTime ? std::optional(wallNow()) : std::nullopt;
     }
     const Nanoseconds latestOnTheWall = (Nanoseconds::max() - anchorWall_) / slowdown_;
-    if (paused_ || gameTime - anchorGame_ > latestOnTheWall) {
+    if (gameTime - anchorGame_ > latestOnTheWall) {
         return std::nullopt;
     }
     return anchorWall_ + (gameTime - anchorGame_) * slowdown_;
@@ -94,11 +95,11 @@ constexpr Nanoseconds kNever = Nanoseconds::max();
 // loop wakes once, when it is due, and not a millisecond early to sleep the rest apart. It stays
 // set across a wait that something else ended, for the next wait is mostly for the same moment.
 //
-// Nothing reads the descriptor: once the timer has expired it stays readable until the timer is
-// set again, which clears it, and the next wait always sets it again. A wait is for a moment
-// still to come or for nothing, so a timer set for the moment asked has not expired yet, and one
-// set for any other moment, or expired, is set afresh or disarmed. Until then the loop may see
-// it again, which changes nothing.
+// Nothing reads the descriptor: it stays readable from the moment the timer is set for until the
+// timer is set again, which clears it. So a wait for the moment the timer is already set for
+// ends as soon as that moment has come, or at once if it has, and a wait for any other moment,
+// or for nothing, sets the timer afresh or disarms it. Until then the loop may see it again,
+// which changes nothing.
 class MonotonicClock::Waker {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -115,7 +116,7 @@ public:
     Waker(const Waker&) = delete;
     Waker& operator=(const Waker&) = delete;
 
-    // A moment still to come, or nothing for never.
+    // Nothing for never.
     void wakeAt(std::optional<TimePoint> when)
     {
         if (when == setFor_) {
@@ -152,13 +153,10 @@ Nanoseconds MonotonicClock::wallNow() const
     return std::chrono::duration_cast<Nanoseconds>(std::chrono::steady_clock::now() - start_);
 }
 
-// Sleeps in the window system's event loop, where input wakes the wait, until the wall time.
+// Sleeps in the window system's event loop, where input wakes the wait, until the wall time; a
+// wall time already past ends the wait at once.
 bool MonotonicClock::waitForWall(Nanoseconds wallTime)
 {
-    if (wallTime <= wallNow()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return true;
-    }
     waker_->wakeAt(
         wallTime == kNever
             ? std::nullopt

@@ -178,4 +178,18 @@ TEST(RealClock, sleepsThroughEachWaitAfterAWake)
     }
 }
 
+// A wait for a moment already past ends at once, whether the clock's timer is still set for that
+// moment, which has expired, or for another. (A wait that never ended would hang the test.)
+TEST(RealClock, aWaitForAMomentAlreadyPastEndsAtOnce)
+{
+    MonotonicClock clock;
+    const Nanoseconds moment = clock.wallNow() + 1ms;
+    while (clock.wallNow() < moment) {
+        clock.waitForWall(moment);
+    }
+    clock.waitForWall(moment);
+    clock.waitForWall(moment - 1ms);
+    EXPECT_GE(clock.wallNow(), moment);
+}
+
 }  // namespace
