@@ -1,6 +1,7 @@
 #include "toolkit/clock.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QSocketNotifier>
 
@@ -87,7 +88,22 @@ std::optional<Nanoseconds> Clock::wallTimeAllowing(Nanoseconds gameTime) const
 void Clock::moveTo(Nanoseconds gameTime) { now_ = std::max(now_, gameTime); }
 
 namespace {
+
 constexpr Nanoseconds kNever = Nanoseconds::max();
+
+// Watches a descriptor only so that it ends the event loop's wait: the loop's note that it is
+// readable needs no handling, and goes to no signal.
+class WakingNotifier final : public QSocketNotifier {
+public:
+    using QSocketNotifier::QSocketNotifier;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        return event->type() == QEvent::SockAct || QSocketNotifier::event(event);
+    }
+};
+
 }  // namespace
 
 // Ends a blocking wait for events at a moment of the monotonic clock, to the nanosecond: a
@@ -135,7 +151,7 @@ public:
 
 private:
     int descriptor_;
-    QSocketNotifier notifier_;
+    WakingNotifier notifier_;
     std::optional<TimePoint> setFor_;  // when the timer is set to expire, if it is
 };
 
