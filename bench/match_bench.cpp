@@ -18,7 +18,8 @@
 //             baseline.
 //
 // Wakes, ticks and inputs per second come from the pump's own counts: a wake is a wait for the
-// wall, ticks the ticks it delivered, inputs the player's input events (a press or release).
+// wall, ticks the ticks it delivered, inputs the player's input events (a press or release);
+// CPU per wake is the case's CPU divided by its wakes.
 // How late the game wakes: each sleep for a wall time, from that time to the wake (the clock
 // the game runs on notes it). A witness thread sleeps to its own 100 ms marks with plain
 // clock_nanosleep meanwhile: its lateness is what the machine gives any sleeper at that moment.
@@ -283,11 +284,12 @@ int main(int argc, char** argv)
         "match under a key storm: %.1f s per case, held keys auto-repeating every %.0f ms, "
         "platform offscreen, timer slack %d us\n\n",
         seconds, kRepeatSeconds * 1000.0, prctl(PR_GET_TIMERSLACK) / 1000);
-    std::printf("%-9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %6s %6s\n", "case", "cpu/wall",
-                "wakes", "ticks", "inputs", "wake", "wake", "wake", "key", "key", "paints", "match",
-                "RSS");
-    std::printf("%-9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %6s %6s\n", "", "of 1 core", "/s",
-                "/s", "/s", "late p50", "p99 ms", "max ms", "p50 ms", "p99 ms", "/s", "es", "MB");
+    std::printf("%-9s %8s %7s %7s %7s %8s %7s %7s %7s %7s %7s %7s %6s %6s\n", "case", "cpu/wall",
+                "wakes", "ticks", "inputs", "cpu per", "wake", "wake", "wake", "key", "key",
+                "paints", "match", "RSS");
+    std::printf("%-9s %8s %7s %7s %7s %8s %7s %7s %7s %7s %7s %7s %6s %6s\n", "", "of 1 core", "/s",
+                "/s", "/s", "wake us", "late p50", "p99 ms", "max ms", "p50 ms", "p99 ms", "/s",
+                "es", "MB");
     std::fflush(stdout);
 
     const std::vector<const char*> cases{"sleeping", "eighth", "paused", "spinning"};
@@ -299,10 +301,14 @@ int main(int argc, char** argv)
             return 1;
         }
         const double wall = f["wall"];
+        // Once the wakes are as few as the rules and the input allow, what each costs is the
+        // figure left to bring down.
+        const double cpuPerWakeUs = f["wakes"] > 0 ? f["cpu"] / f["wakes"] * 1e6 : 0.0;
         std::printf(
-            "%-9s %7.2f%% %7.1f %7.1f %7.1f %7.3f %7.3f %7.3f %7.3f %7.3f %7.1f %6.0f %6.1f\n",
+            "%-9s %7.2f%% %7.1f %7.1f %7.1f %8.1f %7.3f %7.3f %7.3f %7.3f %7.3f %7.1f %6.0f "
+            "%6.1f\n",
             name, f["cpu"] / wall * 100.0, f["wakes"] / wall, f["ticks"] / wall, f["inputs"] / wall,
-            f["late_p50"], f["late_p99"], f["late_max"], f["key_p50"], f["key_p99"],
+            cpuPerWakeUs, f["late_p50"], f["late_p99"], f["late_max"], f["key_p50"], f["key_p99"],
             f["repaints"] / wall, f["matches"], f["rss"]);
         std::fflush(stdout);
         results[name] = f;

@@ -1,6 +1,7 @@
 #include "toolkit/clock.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QSocketNotifier>
 
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <stdexcept>
 #include <system_error>
 
@@ -64,21 +64,22 @@ void Clock::catchUpTo(Nanoseconds gameTime)
     catchingUpTo_ = gameTime;
 }
 
-Nanoseconds Clock::allowed() const
+Nanoseconds Clock::allowedAt(Nanoseconds wallTime) const
 {
     if (paused_) {
         return pausedAt_;
     }
-    return anchorGame_ + (wallNow() - anchorWall_) / slowdown_;
+    return anchorGame_ + (wallTime - anchorWall_) / slowdown_;
 }
 
+// Unpaused, the pace allows `gameTime` from this wall time on, whether it has come or not.
 std::optional<Nanoseconds> Clock::wallTimeAllowing(Nanoseconds gameTime) const
 {
-    if (allowed() >= gameTime) {
-        return wallNow();
+    if (paused_) {
+        return pausedAt_ >= gameTime ? std::optional(wallNow()) : std::nullopt;
     }
     const Nanoseconds latestOnTheWall = (Nanoseconds::max() - anchorWall_) / slowdown_;
-    if (paused_ || gameTime - anchorGame_ > latestOnTheWall) {
+    if (gameTime - anchorGame_ > latestOnTheWall) {
         return std::nullopt;
     }
     return anchorWall_ + (gameTime - anchorGame_) * slowdown_;
@@ -87,13 +88,34 @@ std::optional<Nanoseconds> Clock::wallTimeAllowing(Nanoseconds gameTime) const
 void Clock::moveTo(Nanoseconds gameTime) { now_ = std::max(now_, gameTime); }
 
 namespace {
+
 constexpr Nanoseconds kNever = Nanoseconds::max();
+
+// Watches a descriptor only so that it ends the event loop's wait: the loop's note that it is
+// readable needs no handling, and goes to no signal.
+class WakingNotifier final : public QSocketNotifier {
+public:
+    using QSocketNotifier::QSocketNotifier;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        return event->type() == QEvent::SockAct || QSocketNotifier::event(event);
+    }
+};
+
 }  // namespace
 
 // Ends a blocking wait for events at a moment of the monotonic clock, to the nanosecond: a
 // timer of the kernel's whose descriptor the window system's event loop watches, so that the
 // loop wakes once, when it is due, and not a millisecond early to sleep the rest apart. It stays
 // set across a wait that something else ended, for the next wait is mostly for the same moment.
+//
+// Nothing reads the descriptor: it stays readable from the moment the timer is set for until the
+// timer is set again, which clears it. So a wait for the moment the timer is already set for
+// ends as soon as that moment has come, or at once if it has, and a wait for any other moment,
+// or for nothing, sets the timer afresh or disarms it. Until then the loop may see it again,
+// which changes nothing.
 class MonotonicClock::Waker {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -105,7 +127,6 @@ public:
         if (descriptor_ < 0) {
             throw std::system_error(errno, std::generic_category(), "timerfd_create");
         }
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { takeExpiry(); });
     }
     ~Waker() { close(descriptor_); }
     Waker(const Waker&) = delete;
@@ -129,16 +150,8 @@ public:
     }
 
 private:
-    void takeExpiry()
-    {
-        std::uint64_t expiries = 0;
-        if (read(descriptor_, &expiries, sizeof expiries) > 0) {
-            setFor_.reset();
-        }
-    }
-
     int descriptor_;
-    QSocketNotifier notifier_;
+    WakingNotifier notifier_;
     std::optional<TimePoint> setFor_;  // when the timer is set to expire, if it is
 };
 
@@ -156,13 +169,10 @@ Nanoseconds MonotonicClock::wallNow() const
     return std::chrono::duration_cast<Nanoseconds>(std::chrono::steady_clock::now() - start_);
 }
 
-// Sleeps in the window system's event loop, where input wakes the wait, until the wall time.
+// Sleeps in the window system's event loop, where input wakes the wait, until the wall time; a
+// wall time already past ends the wait at once.
 bool MonotonicClock::waitForWall(Nanoseconds wallTime)
 {
-    if (wallTime <= wallNow()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return true;
-    }
     waker_->wakeAt(
         wallTime == kNever
             ? std::nullopt

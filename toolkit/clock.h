@@ -68,9 +68,12 @@ public:
     // events meanwhile.
     virtual bool waitForWall(Nanoseconds wallTime) = 0;
     // The latest game time the pace allows now.
-    [[nodiscard]] Nanoseconds allowed() const;
-    // When on the wall the pace allows `gameTime`; nothing while paused short of it, or when
-    // no wall time would.
+    [[nodiscard]] Nanoseconds allowed() const { return allowedAt(wallNow()); }
+    // The latest game time the pace allows with the wall at `wallTime`: the pump reads the wall
+    // once a wake and asks with that reading.
+    [[nodiscard]] Nanoseconds allowedAt(Nanoseconds wallTime) const;
+    // When on the wall the pace allows `gameTime`, no later than now if it allows it already;
+    // nothing while paused short of it, or when no wall time would.
     [[nodiscard]] std::optional<Nanoseconds> wallTimeAllowing(Nanoseconds gameTime) const;
     // The pump's step: game time moves on to `gameTime`, never back.
     void moveTo(Nanoseconds gameTime);

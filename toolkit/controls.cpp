@@ -234,8 +234,12 @@ ImageBox::ImageBox(Container& container, Twips left, Twips top, const Picture& p
     setPicture(picture);
 }
 
+// The same picture again changes nothing on the screen: the box is neither redrawn nor placed.
 void ImageBox::setPicture(const Picture& picture)
 {
+    if (picture == picture_) {
+        return;
+    }
     picture_ = picture;
     static_cast<PictureView*>(native().widget.data())->setPicture(picture);
     resize(static_cast<Twips>(picture.widthInPixels()) * kTwipsPerPixel,

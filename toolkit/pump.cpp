@@ -212,15 +212,13 @@ bool EventPump::somethingHappensAt(Nanoseconds time, Nanoseconds wakeBy) const
 bool EventPump::openMillisecond(Nanoseconds next, Nanoseconds wakeBy)
 {
     opening_ = next;
-    bool handledEvents = false;
-    if (deliverDueWallTicks()) {
-        handleWindowSystemEvents();
-        handledEvents = true;
-    }
+    WallReading wall = readTheWall();
+    bool handledEvents = wall.handledEvents;
     // A paused clock opens nothing by itself: only input or a step moves it.
     if (clock_.isPaused() || somethingHappensAt(next, wakeBy)) {
-        while (opening_ && clock_.allowed() < next) {
-            handledEvents = waitForTheWallOnce(next) || handledEvents;
+        while (opening_ && clock_.allowedAt(wall.time) < next) {
+            wall = waitForTheWallOnce(next);
+            handledEvents = handledEvents || wall.handledEvents;
         }
     }
     if (opening_) {
@@ -249,14 +247,15 @@ void EventPump::playerInputArrives(bool atItsWindow)
 
 void EventPump::waitForTheClockToAllow(Nanoseconds gameTime)
 {
-    while (clock_.allowed() < gameTime) {
-        waitForTheWallOnce(gameTime);
+    Nanoseconds wall = clock_.wallNow();
+    while (clock_.allowedAt(wall) < gameTime) {
+        wall = waitForTheWallOnce(gameTime).time;
     }
 }
 
 // Waits until the pace allows `gameTime` or a wall timer falls due, whichever comes first (on a
-// real wall, handling the window system's events meanwhile), then delivers the wall's due ticks.
-bool EventPump::waitForTheWallOnce(Nanoseconds gameTime)
+// real wall, handling the window system's events meanwhile), then reads the wall.
+EventPump::WallReading EventPump::waitForTheWallOnce(Nanoseconds gameTime)
 {
     const Nanoseconds wallTime =
         std::min(clock_.wallTimeAllowing(gameTime).value_or(kNever), earliestDue(TimeBase::Wall));
@@ -266,12 +265,22 @@ bool EventPump::waitForTheWallOnce(Nanoseconds gameTime)
         handledEvents = clock_.waitForWall(wallTime);
     }
     ++counts_.wakes;
-    if (deliverDueWallTicks()) {
-        handleWindowSystemEvents();
-        handledEvents = true;
-    }
+    WallReading wall = readTheWall();
+    wall.handledEvents = wall.handledEvents || handledEvents;
     leaveIfAsked();
-    return handledEvents;
+    return wall;
+}
+
+// The wall is read once a wake, and again only after its due ticks and the window system's
+// events that follow them have run: the wake's decisions are all taken on one reading.
+EventPump::WallReading EventPump::readTheWall()
+{
+    const Nanoseconds wall = clock_.wallNow();
+    if (!deliverDueWallTicks(wall)) {
+        return {wall, false};
+    }
+    handleWindowSystemEvents();
+    return {clock_.wallNow(), true};
 }
 
 void EventPump::onceHandled(std::function<void()> work)
@@ -399,9 +408,8 @@ void EventPump::deliverDueTicks()
 }
 
 // The wall's timers read devices: their handlers never pump.
-bool EventPump::deliverDueWallTicks()
+bool EventPump::deliverDueWallTicks(Nanoseconds wall)
 {
-    const Nanoseconds wall = clock_.wallNow();
     if (earliestDue(TimeBase::Wall) > wall) {
         return false;
     }

@@ -114,6 +114,12 @@ private:
         Timer* timer;
         Nanoseconds due;
     };
+    // The wall's time once its due ticks have been delivered, and whether the window system's
+    // events were handled on the way.
+    struct WallReading {
+        Nanoseconds time;
+        bool handledEvents;
+    };
 
     [[nodiscard]] std::vector<Timer*>& timersKeeping(TimeBase base);
     [[nodiscard]] const std::vector<Timer*>& timersKeeping(TimeBase base) const;
@@ -128,13 +134,14 @@ private:
     bool openMillisecond(Nanoseconds next, Nanoseconds wakeBy);
     void playerInputArrives(bool atItsWindow);
     void waitForTheClockToAllow(Nanoseconds gameTime);
-    bool waitForTheWallOnce(Nanoseconds gameTime);
+    WallReading waitForTheWallOnce(Nanoseconds gameTime);
+    WallReading readTheWall();
     bool runScriptedInputs();
     [[nodiscard]] Nanoseconds nextScriptedInput() const;
     void handleWindowSystemEvents();
     [[nodiscard]] bool mayDeliverTicks() const { return depth_ < nestingLimit_; }
     void deliverDueTicks();
-    bool deliverDueWallTicks();
+    bool deliverDueWallTicks(Nanoseconds wall);
     [[nodiscard]] Nanoseconds earliestDue(TimeBase base) const;
     [[nodiscard]] Nanoseconds earliestDeliverableTick() const;
 

@@ -210,6 +210,13 @@ struct WindowSystem::Application {
     struct ChatterFilter {
         ChatterFilter() { qInstallMessageHandler(dropPlatformChatter); }
     };
+    // Qt's own event loop rather than GLib's, unless the environment already chooses: the game
+    // wakes its thread a couple of hundred times a second during a fight, and Qt's own loop
+    // costs each wake less. Nothing the game opens needs GLib's loop: X, Wayland, the input
+    // methods and assistive technology (over D-Bus, on a thread of Qt's) all run on either.
+    struct OwnEventLoop {
+        OwnEventLoop() { setenv("QT_NO_GLIB", "1", 0); }
+    };
 
     Application(int argc, char** argv, const DisplayChoice& display)
         : commandLine(argc, argv, display.platform),
@@ -219,7 +226,8 @@ struct WindowSystem::Application {
         opening.opened();
     }
     ChatterFilter chatterFilter;  // first: Qt's notes come while the application starts
-    QtCommandLine commandLine;    // Qt reads it as long as the application lives
+    OwnEventLoop ownEventLoop;
+    QtCommandLine commandLine;  // Qt reads it as long as the application lives
     DisplayOpening opening;
     QApplication application;
 };

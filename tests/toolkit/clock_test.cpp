@@ -2,6 +2,8 @@
 #include "toolkit/pump.h"
 #include "toolkit/timer.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using toolkit::EventPump;
+using toolkit::MonotonicClock;
 using toolkit::Nanoseconds;
 using toolkit::TimeBase;
 using toolkit::Timer;
@@ -149,6 +152,44 @@ TEST(GameClock, changesOfPaceLoseNoTime)
     EXPECT_EQ(clock.allowed() / 1ms, expectedMilliseconds);
     EXPECT_LE(std::abs(clock.allowed().count() * 16 - expectedSixteenths), 16 * 900)
         << "within a nanosecond a change";
+}
+
+// The real clock sleeps through every wait once the one before it has woken: what woke that one
+// is spent, so a wait for a later moment, or for nothing but the window system, does not end at
+// once again and again, which would be a busy loop.
+TEST(RealClock, sleepsThroughEachWaitAfterAWake)
+{
+    constexpr Nanoseconds kNothing = Nanoseconds::max();
+    constexpr auto kWait = 40ms;
+    // A wait that something other than its moment ends may end early; a few such ends at most.
+    constexpr int kMostEnds = 5;
+    for (const bool forAMoment : {true, false}) {
+        MonotonicClock clock;
+        clock.waitForWall(clock.wallNow() + 1ms);
+        const Nanoseconds end = clock.wallNow() + kWait;
+        bool ended = false;
+        QTimer::singleShot(kWait, [&ended] { ended = true; });
+        int ends = 0;
+        while (!ended && clock.wallNow() < end) {
+            clock.waitForWall(forAMoment ? end : kNothing);
+            ++ends;
+        }
+        EXPECT_LE(ends, kMostEnds) << (forAMoment ? "for a moment" : "for nothing");
+    }
+}
+
+// A wait for a moment already past ends at once, whether the clock's timer is still set for that
+// moment, which has expired, or for another. (A wait that never ended would hang the test.)
+TEST(RealClock, aWaitForAMomentAlreadyPastEndsAtOnce)
+{
+    MonotonicClock clock;
+    const Nanoseconds moment = clock.wallNow() + 1ms;
+    while (clock.wallNow() < moment) {
+        clock.waitForWall(moment);
+    }
+    clock.waitForWall(moment);
+    clock.waitForWall(moment - 1ms);
+    EXPECT_GE(clock.wallNow(), moment);
 }
 
 }  // namespace
