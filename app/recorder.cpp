@@ -51,10 +51,11 @@ void Recorder::listenTo(toolkit::Program& program)
 void Recorder::rewoundTo(Milliseconds to, Milliseconds now)
 {
     record_.dropAfter(to);
-    std::erase_if(checkpoints_, [to](const replay::Event& event) { return event.time > to; });
+    std::erase_if(checkpoints_,
+                  [to](const Checkpointed& checkpoint) { return checkpoint.time > to; });
     lastDigest_.reset();
     if (!checkpoints_.empty()) {
-        lastDigest_ = std::get<replay::Checkpoint>(checkpoints_.back().action).digest;
+        lastDigest_ = checkpoints_.back().digest;
     }
     writeToFile({now, replay::Rewound{to}});
     program_ = nullptr;
@@ -131,8 +132,8 @@ void Recorder::record(replay::Action action)
         return;
     }
     const replay::Event event{now(), std::move(action)};
-    if (std::holds_alternative<replay::Checkpoint>(event.action)) {
-        checkpoints_.push_back(event);
+    if (const auto* checkpoint = std::get_if<replay::Checkpoint>(&event.action)) {
+        checkpoints_.push_back({event.time, checkpoint->digest});
     }
     record_.append(event);
     writeToFile(event);

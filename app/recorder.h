@@ -75,8 +75,13 @@ private:
     std::string fileName_;
     std::optional<replay::Writer> writer_;
     LiveRecord record_;
-    // The checkpoints of the live record, one a second at most, and the digest of the last.
-    std::vector<replay::Event> checkpoints_;
+    // The checkpoints of the live record, one a second at most: a rewind goes on from the last
+    // one it keeps.
+    struct Checkpointed {
+        replay::Milliseconds time;
+        std::uint64_t digest;
+    };
+    std::vector<Checkpointed> checkpoints_;
     std::optional<std::uint64_t> lastDigest_;
 };
 

@@ -292,7 +292,7 @@ void EventPump::onceHandled(std::function<void()> work)
 // whatever that pump was running.
 void EventPump::runWorkOnceHandled()
 {
-    if (dispatching_ > 0) {
+    if (workOnceHandled_.empty() || dispatching_ > 0) {
         return;
     }
     std::vector<std::function<void()>> ready;
