@@ -1,6 +1,6 @@
 // How soon a sound effect starts after the game asks for it: from the request on the game's
 // thread to the game's mixer taking it into the buffer it is mixing, on SDL's audio thread,
-// after which the device plays that buffer (512 frames at 44.1 kHz, 11.6 ms). And what asking
+// after which the device plays that buffer (256 frames at 22.05 kHz, 11.6 ms). And what asking
 // costs the game's thread: the time spent inside play().
 //
 // The effect player is the game's own, on SDL's dummy audio driver unless the run names another

@@ -5,15 +5,17 @@
 #include "toolkit/sdl/subsystems.h"
 #include "toolkit/sound_mix.h"
 
-#include <QByteArray>
-#include <QFile>
+#include <QResource>
+#include <QSysInfo>
+#include <QtEndian>
 
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,9 +27,9 @@ namespace toolkit {
 
 namespace {
 
-// Frames the device plays per buffer: 512 at 44.1 kHz is 11.6 ms, so an accepted effect is
-// heard within one 60 Hz frame.
-constexpr int kFramesPerBuffer = 512;
+// Frames the mix makes per buffer: 256 at 22.05 kHz is 11.6 ms, so an accepted effect is heard
+// within one 60 Hz frame.
+constexpr int kFramesPerBuffer = 256;
 // Opening a device reads the sound system's configuration and may talk to its server: work that
 // would slow the game's start on a busy machine, so it waits until the title screen is up.
 constexpr auto kOpenDeviceAfter = std::chrono::milliseconds(500);
@@ -52,49 +54,36 @@ void hushAlsa()
     }
 }
 
-// A WAV file starts "RIFF", its length, then "WAVE".
+// A WAV file starts "RIFF", its length, then "WAVE"; chunks follow, each a four-letter tag and
+// its length, padded to an even length. "fmt " says how the samples are stored, "data" holds them.
 constexpr int kWaveTagAt = 8;
 constexpr int kWaveHeader = 12;
+constexpr qsizetype kChunkHeader = 8;
+constexpr qsizetype kFormatLength = 16;
+constexpr std::uint16_t kPlainSamples = 1;  // PCM, not compressed
+constexpr std::uint16_t kSampleBits = 16;
 
-// The first `length` bytes of an asset, or all of it; nothing when it is not there.
-QByteArray assetBytes(const std::string& name, qint64 length = -1)
+// Whether a "fmt " chunk's body says mono 16-bit samples at the mix's rate.
+bool isMixFormat(const unsigned char* format, qsizetype length)
 {
-    QFile file(detail::assetPath(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return length < 0 ? file.readAll() : file.read(length);
+    constexpr int kChannelsAt = 2;
+    constexpr int kRateAt = 4;
+    constexpr int kBitsAt = 14;
+    return length >= kFormatLength && qFromLittleEndian<std::uint16_t>(format) == kPlainSamples
+           && qFromLittleEndian<std::uint16_t>(format + kChannelsAt) == detail::kMixChannels
+           && qFromLittleEndian<std::uint32_t>(format + kRateAt)
+                  == static_cast<std::uint32_t>(detail::kMixRate)
+           && qFromLittleEndian<std::uint16_t>(format + kBitsAt) == kSampleBits;
 }
 
-// An effect's samples as its file holds them, converted to the mix's: mono 16-bit at its rate.
-detail::EffectSamples readEffect(const detail::SdlLibrary& sdl, const std::string& name)
+// An effect's samples where the executable holds them: the sounds are embedded uncompressed.
+detail::EffectSamples readEffect(const std::string& name)
 {
-    const QByteArray bytes = assetBytes(name);
-    SDL_AudioSpec spec{};
-    Uint8* pcm = nullptr;
-    Uint32 length = 0;
-    if (sdl.LoadWAV_RW(sdl.RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1,
-                       &spec, &pcm, &length)
-        == nullptr) {
+    const QResource resource(detail::assetPath(name));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
         return {};
     }
-    SDL_AudioCVT conversion{};
-    detail::EffectSamples samples;
-    if (sdl.BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1,
-                          detail::kMixRate)
-        >= 0) {
-        std::vector<Uint8> buffer(static_cast<std::size_t>(length)
-                                  * static_cast<std::size_t>(conversion.len_mult));
-        std::copy_n(pcm, length, buffer.begin());
-        conversion.buf = buffer.data();
-        conversion.len = static_cast<int>(length);
-        if (sdl.ConvertAudio(&conversion) == 0) {
-            const auto* converted = reinterpret_cast<const std::int16_t*>(buffer.data());
-            samples.assign(converted, converted + conversion.len_cvt / sizeof(std::int16_t));
-        }
-    }
-    sdl.FreeWAV(pcm);
-    return samples;
+    return detail::wavSamples({resource.data(), static_cast<std::size_t>(resource.size())});
 }
 
 void sayThereIsNoSound(const std::string& why)
@@ -113,12 +102,43 @@ void fillBuffer(void* mix, Uint8* stream, int length)
 
 namespace detail {
 
+EffectSamples wavSamples(std::span<const unsigned char> wav)
+{
+    const unsigned char* file = wav.data();
+    const auto size = static_cast<qsizetype>(wav.size());
+    if (size < kWaveHeader || std::memcmp(file, "RIFF", 4) != 0
+        || std::memcmp(file + kWaveTagAt, "WAVE", 4) != 0) {
+        return {};
+    }
+    bool mixFormat = false;
+    for (qsizetype at = kWaveHeader; at + kChunkHeader <= size;) {
+        const unsigned char* chunk = file + at;
+        const qsizetype length = qFromLittleEndian<std::uint32_t>(chunk + 4);
+        const unsigned char* body = chunk + kChunkHeader;
+        if (length > size - at - kChunkHeader) {
+            return {};
+        }
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            mixFormat = isMixFormat(body, length);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!mixFormat || reinterpret_cast<std::uintptr_t>(body) % alignof(std::int16_t) != 0
+                || QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+                return {};
+            }
+            return {reinterpret_cast<const std::int16_t*>(body),
+                    static_cast<std::size_t>(length) / sizeof(std::int16_t)};
+        }
+        at += kChunkHeader + length + length % 2;
+    }
+    return {};
+}
+
 std::vector<EffectSamples> readEffects(std::span<const std::string> names)
 {
     std::vector<EffectSamples> effects;
-    const SdlLibrary* library = sdl();
+    effects.reserve(names.size());
     for (const std::string& name : names) {
-        effects.push_back(library != nullptr ? readEffect(*library, name) : EffectSamples{});
+        effects.push_back(readEffect(name));
     }
     return effects;
 }
@@ -158,9 +178,9 @@ private:
             sayThereIsNoSound(problem);
             return;
         }
-        std::vector<detail::EffectSamples> effects = detail::readEffects(names_);
+        const std::vector<detail::EffectSamples> effects = detail::readEffects(names_);
         for (std::size_t effect = 0; effect < effects.size(); ++effect) {
-            mix_.setSamples(effect, std::move(effects[effect]));
+            mix_.setSamples(effect, effects[effect]);
         }
         mix_.start();
         const detail::SdlLibrary* sdl = detail::sdl();
@@ -218,11 +238,7 @@ private:
     std::thread thread_;  // last, so that it starts with everything above in place
 };
 
-bool isSoundAsset(const std::string& name)
-{
-    const QByteArray bytes = assetBytes(name, kWaveHeader);
-    return bytes.startsWith("RIFF") && bytes.mid(kWaveTagAt, 4) == "WAVE";
-}
+bool isSoundAsset(const std::string& name) { return !readEffect(name).empty(); }
 
 EffectPlayer::EffectPlayer(std::span<const char* const> effects, bool muted)
 {

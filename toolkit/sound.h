@@ -25,8 +25,8 @@ public:
     virtual void play(const std::string& effect) = 0;
 };
 
-// Whether the assets hold a sound effect of that name: a WAV file. The mixer decodes it only once
-// the title screen is up.
+// Whether the assets hold a sound effect of that name that the mixer can play: a WAV file of
+// 16-bit mono samples at 22.05 kHz, embedded uncompressed.
 [[nodiscard]] bool isSoundAsset(const std::string& name);
 
 // The game's effects on the desktop's sound device (PipeWire, PulseAudio or ALSA, through SDL),

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace toolkit::detail {
 
@@ -17,10 +16,10 @@ constexpr float kHeadroom = 0.5F;
 constexpr float kCeiling = 0.8912509F;
 // After a peak the limiter lets go with a time constant of about 50 ms.
 constexpr float kLimiterRelease = 1.0F / (0.05F * kMixRate);
-// The volume moves by at most this much a sample: from full to silent in 256 samples, 5.8 ms.
-constexpr float kVolumeStep = 1.0F / 256;
-// A voice taken over for a newer effect fades out over 64 samples, 1.5 ms, instead of clicking.
-constexpr int kTakeOverSamples = 64;
+// The volume moves by at most this much a sample: from full to silent in 128 samples, 5.8 ms.
+constexpr float kVolumeStep = 1.0F / 128;
+// A voice taken over for a newer effect fades out over 32 samples, 1.5 ms, instead of clicking.
+constexpr int kTakeOverSamples = 32;
 constexpr int kLoudest = 100;
 
 // The volume as a gain: the square of the setting, so that its steps sound about even.
@@ -63,7 +62,7 @@ void EffectMix::watchWith(MixWitness& witness)
 
 void EffectMix::setSamples(std::size_t effect, EffectSamples samples)
 {
-    effects_.at(effect) = std::move(samples);
+    effects_.at(effect) = samples;
 }
 
 void EffectMix::start()

@@ -13,15 +13,22 @@
 
 namespace toolkit::detail {
 
-// What the device plays: 16-bit stereo frames at 44.1 kHz, left and right alike.
-inline constexpr int kMixRate = 44100;
-inline constexpr int kMixChannels = 2;
+// What the mix makes: the effects' own format, 16-bit mono at 22.05 kHz. The device converts it
+// to whatever the sound system plays.
+inline constexpr int kMixRate = 22050;
+inline constexpr int kMixChannels = 1;
 
-// One effect as the mix plays it: mono 16-bit samples at the mix's rate.
-using EffectSamples = std::vector<std::int16_t>;
+// One effect as the mix plays it: mono 16-bit samples at the mix's rate, read where they lie.
+// They must outlive the mix.
+using EffectSamples = std::span<const std::int16_t>;
 
-// The effects of these asset names, read and converted for the mix through SDL (which must be
-// loadable); an effect that cannot be read is left empty and never sounds.
+// The samples of a WAV file of 16-bit mono samples at the mix's rate, where the file holds them
+// (so they must lie on a sample's boundary); nothing for any other file.
+[[nodiscard]] EffectSamples wavSamples(std::span<const unsigned char> wav);
+
+// The samples of the effects of these asset names, where the embedded WAV files hold them: no
+// copy is made, so an effect costs memory only while it plays. An effect that is not a WAV file
+// in the mix's format, or is stored compressed, is left empty and never sounds.
 [[nodiscard]] std::vector<EffectSamples> readEffects(std::span<const std::string> names);
 
 // Told on the mixing thread, each time the mix takes in what was asked for, how many requests
@@ -70,7 +77,7 @@ public:
     // holds from the first sample.
     void start();
 
-    // On the device's thread: fills these interleaved stereo frames with the next of the mix.
+    // On the device's thread: fills these frames with the next of the mix.
     void mix(std::span<std::int16_t> frames);
 
 private:

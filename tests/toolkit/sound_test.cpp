@@ -29,6 +29,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -181,7 +182,7 @@ TEST(ButtonClick, soundsTheClickWhicheverWayTheButtonIsPressed)
 const double kCeiling = 32768 * std::pow(10.0, -1.0 / 20);
 constexpr int kLoud = 32768 / 4;
 // The device's buffer, and a finer one that lets requests start at more moments.
-constexpr std::size_t kDeviceBuffer = 512;
+constexpr std::size_t kDeviceBuffer = 256;
 constexpr std::size_t kFineBuffer = 64;
 
 std::size_t framesIn(std::chrono::milliseconds time)
@@ -189,20 +190,17 @@ std::size_t framesIn(std::chrono::milliseconds time)
     return static_cast<std::size_t>(time.count()) * kMixRate / 1000;
 }
 
-// The left channel of the next frames of the mix, mixed a buffer at a time; the right is the same.
+// The next frames of the mix, mixed a buffer at a time.
 std::vector<std::int16_t> render(EffectMix& mix, std::size_t frames,
                                  std::size_t buffer = kDeviceBuffer)
 {
-    std::vector<std::int16_t> left;
-    std::vector<std::int16_t> stereo(buffer * kMixChannels);
-    while (left.size() < frames) {
-        mix.mix(stereo);
-        for (std::size_t at = 0; at < stereo.size(); at += kMixChannels) {
-            EXPECT_EQ(stereo[at], stereo[at + 1]);
-            left.push_back(stereo[at]);
-        }
+    std::vector<std::int16_t> heard;
+    std::vector<std::int16_t> mixed(buffer * kMixChannels);
+    while (heard.size() < frames) {
+        mix.mix(mixed);
+        heard.insert(heard.end(), mixed.begin(), mixed.end());
     }
-    return left;
+    return heard;
 }
 
 int peakOf(const std::vector<std::int16_t>& samples)
@@ -241,13 +239,23 @@ std::unique_ptr<EffectMix> gameMix()
     return mix;
 }
 
-// A mix of effects that each hold one level for a second: what the mix outputs shows how many
-// of them sound, and how loud.
+// A second of one level, for an effect whose output shows how many effects sound, and how loud.
+const std::vector<std::int16_t>& secondAt(std::int16_t level)
+{
+    static std::map<std::int16_t, std::vector<std::int16_t>> seconds;
+    auto [second, made] = seconds.try_emplace(level);
+    if (made) {
+        second->second.assign(kMixRate, level);
+    }
+    return second->second;
+}
+
+// A mix of effects that each hold one level for a second.
 std::unique_ptr<EffectMix> steadyMix(const std::vector<std::int16_t>& levels)
 {
     auto mix = std::make_unique<EffectMix>(levels.size());
     for (std::size_t effect = 0; effect < levels.size(); ++effect) {
-        mix->setSamples(effect, EffectSamples(kMixRate, levels[effect]));
+        mix->setSamples(effect, secondAt(levels[effect]));
     }
     mix->start();
     return mix;
@@ -260,6 +268,105 @@ TEST(EffectMix, readsEveryEffectOfTheGame)
 {
     for (std::size_t effect = 0; effect < sounds::kAll.size(); ++effect) {
         EXPECT_GT(gameEffects()[effect].size(), framesIn(10ms)) << sounds::kAll[effect];
+        EXPECT_TRUE(toolkit::isSoundAsset(sounds::kAll[effect])) << sounds::kAll[effect];
+    }
+    EXPECT_FALSE(toolkit::isSoundAsset("story/title.jpg"));
+    EXPECT_FALSE(toolkit::isSoundAsset("sounds/missing.wav"));
+}
+
+// A WAV file as bytes: the header, then the chunks as given.
+class Wav {
+public:
+    Wav& tag(const char* four)
+    {
+        bytes_.insert(bytes_.end(), four, four + 4);
+        return *this;
+    }
+    Wav& number(std::uint32_t value, int size)
+    {
+        for (int byte = 0; byte < size; ++byte) {
+            bytes_.push_back(static_cast<unsigned char>(value >> (8 * byte)));
+        }
+        return *this;
+    }
+    // A "fmt " chunk: PCM unless told, mono 16-bit at the mix's rate unless told.
+    Wav& format(std::uint16_t channels = 1, std::uint32_t rate = kMixRate, std::uint16_t bits = 16,
+                std::uint16_t encoding = 1)
+    {
+        const std::uint16_t frame = channels * bits / 8;
+        return tag("fmt ")
+            .number(16, 4)
+            .number(encoding, 2)
+            .number(channels, 2)
+            .number(rate, 4)
+            .number(rate * frame, 4)
+            .number(frame, 2)
+            .number(bits, 2);
+    }
+    Wav& data(const std::vector<std::int16_t>& samples, std::uint32_t saidLength = 0)
+    {
+        tag("data").number(saidLength != 0 ? saidLength : 2 * samples.size(), 4);
+        for (const std::int16_t sample : samples) {
+            number(static_cast<std::uint16_t>(sample), 2);
+        }
+        return *this;
+    }
+    // A chunk the mix skips, of an odd length and so with a byte of padding.
+    Wav& other() { return tag("LIST").number(3, 4).number(0, 4); }
+    [[nodiscard]] std::vector<unsigned char> bytes(const char* riff = "RIFF") const
+    {
+        std::vector<unsigned char> file(riff, riff + 4);
+        Wav length;
+        length.number(static_cast<std::uint32_t>(bytes_.size() + 4), 4);
+        file.insert(file.end(), length.bytes_.begin(), length.bytes_.end());
+        file.insert(file.end(), {'W', 'A', 'V', 'E'});
+        file.insert(file.end(), bytes_.begin(), bytes_.end());
+        return file;
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+};
+
+// The mix reads only its own format, in place, and never past the file's end.
+TEST(EffectMix, readsTheSamplesOfAWavFileInItsOwnFormatOnly)
+{
+    const std::vector<std::int16_t> samples{0, 1200, -32768, 32767, -5};
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> file;
+        bool read;
+    };
+    const Case cases[] = {
+        {"plain", Wav().format().data(samples).bytes(), true},
+        {"a chunk of odd length before each", Wav().other().format().other().data(samples).bytes(),
+         true},
+        {"stereo", Wav().format(2).data(samples).bytes(), false},
+        {"44.1 kHz", Wav().format(1, 44100).data(samples).bytes(), false},
+        {"8-bit", Wav().format(1, kMixRate, 8).data(samples).bytes(), false},
+        {"floating point", Wav().format(1, kMixRate, 16, 3).data(samples).bytes(), false},
+        {"samples before the format", Wav().data(samples).format().bytes(), false},
+        {"no format", Wav().data(samples).bytes(), false},
+        {"samples said to go past the end", Wav().format().data(samples, 12).bytes(), false},
+        {"a chunk said to be 4 GB", Wav().format().tag("LIST").number(0xFFFFFFFF, 4).bytes(),
+         false},
+        {"not RIFF", Wav().format().data(samples).bytes("RIFX"), false},
+    };
+    for (const Case& c : cases) {
+        const EffectSamples read = toolkit::detail::wavSamples(c.file);
+        if (c.read) {
+            EXPECT_EQ(std::vector<std::int16_t>(read.begin(), read.end()), samples) << c.name;
+            EXPECT_GE(reinterpret_cast<const unsigned char*>(read.data()), c.file.data()) << c.name;
+            EXPECT_LE(reinterpret_cast<const unsigned char*>(read.data() + read.size()),
+                      c.file.data() + c.file.size())
+                << c.name;
+        } else {
+            EXPECT_TRUE(read.empty()) << c.name;
+        }
+    }
+    const std::vector<unsigned char> plain = Wav().format().data(samples).bytes();
+    for (std::size_t cut = 0; cut < plain.size(); ++cut) {
+        EXPECT_TRUE(toolkit::detail::wavSamples({plain.data(), cut}).empty()) << cut << " bytes";
     }
 }
 
@@ -366,7 +473,7 @@ TEST(EffectMix, holdsSixteenEffectsAtOnceAndFourCopiesOfOne)
 TEST(EffectMix, forgetsWhatWasAskedForBeforeItStartedAndEffectsItDoesNotHave)
 {
     EffectMix mix(1);
-    mix.setSamples(0, EffectSamples(kMixRate, kLoud));
+    mix.setSamples(0, secondAt(kLoud));
     mix.request(0);
     mix.start();
     mix.request(1);
@@ -396,8 +503,8 @@ TEST(EffectMix, playsAtThePlayersVolume)
     const auto mix = steadyMix({kLevel});
     mix->request(0);
     std::int16_t before = render(*mix, kDeviceBuffer).back();
-    // Full to silent at most 1/256 of the way per sample: 5.8 ms, two 512-frame buffers at most.
-    const int largestStep = halfOf(kLevel) / 256 + 1;
+    // Full to silent at most 1/128 of the way per sample: 5.8 ms, two 256-frame buffers at most.
+    const int largestStep = halfOf(kLevel) / 128 + 1;
     for (const int percent : {0, 100}) {
         mix->setVolume(percent);
         std::vector<std::int16_t> heard{before};

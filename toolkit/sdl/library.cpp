@@ -60,11 +60,6 @@ const SdlLibrary* sdl(std::string* problem)
         opened.find(l.GameControllerOpen, "SDL_GameControllerOpen");
         opened.find(l.GameControllerClose, "SDL_GameControllerClose");
         opened.find(l.GameControllerGetJoystick, "SDL_GameControllerGetJoystick");
-        opened.find(l.RWFromConstMem, "SDL_RWFromConstMem");
-        opened.find(l.LoadWAV_RW, "SDL_LoadWAV_RW");
-        opened.find(l.FreeWAV, "SDL_FreeWAV");
-        opened.find(l.BuildAudioCVT, "SDL_BuildAudioCVT");
-        opened.find(l.ConvertAudio, "SDL_ConvertAudio");
         opened.find(l.OpenAudioDevice, "SDL_OpenAudioDevice");
         opened.find(l.PauseAudioDevice, "SDL_PauseAudioDevice");
         opened.find(l.CloseAudioDevice, "SDL_CloseAudioDevice");

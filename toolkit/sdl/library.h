@@ -24,11 +24,6 @@ struct SdlLibrary {
     decltype(&::SDL_GameControllerOpen) GameControllerOpen = nullptr;
     decltype(&::SDL_GameControllerClose) GameControllerClose = nullptr;
     decltype(&::SDL_GameControllerGetJoystick) GameControllerGetJoystick = nullptr;
-    decltype(&::SDL_RWFromConstMem) RWFromConstMem = nullptr;
-    decltype(&::SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&::SDL_FreeWAV) FreeWAV = nullptr;
-    decltype(&::SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
-    decltype(&::SDL_ConvertAudio) ConvertAudio = nullptr;
     decltype(&::SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
     decltype(&::SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
     decltype(&::SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
