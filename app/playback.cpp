@@ -1,10 +1,10 @@
 #include "app/playback.h"
 
 #include "app/observable.h"
+#include "app/recorded_action.h"
 #include "app/replay_vocabulary.h"
 #include "toolkit/program.h"
 #include "toolkit/pump.h"
-#include "toolkit/recorded_input.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -140,46 +140,11 @@ void Playback::play(const replay::Event& event)
 // Gives the game the recorded action; false when the game has gone another way.
 bool Playback::give(const replay::Action& action)
 {
-    namespace recorded = toolkit::recorded;
-    const auto screenOf = [this](const std::string& name) { return program_.screens().find(name); };
-    if (const auto* key = std::get_if<replay::Key>(&action)) {
-        toolkit::Screen* screen = screenOf(key->screen);
-        if (screen == nullptr) {
-            return false;
-        }
-        const auto code = static_cast<std::int16_t>(key->code);
-        const auto shift = static_cast<std::int16_t>(key->shift);
-        if (key->motion == replay::Motion::Down) {
-            recorded::pressKey(*screen, code, shift, key->repeat);
-        } else {
-            recorded::releaseKey(*screen, code, shift, key->repeat);
-        }
-        return true;
-    }
-    if (const auto* mouse = std::get_if<replay::Mouse>(&action)) {
-        toolkit::Screen* screen = screenOf(mouse->screen);
-        if (screen == nullptr) {
-            return false;
-        }
-        return mouse->motion == replay::Motion::Down
-                   ? recorded::pressMouse(*screen, mouse->control.value_or(""))
-                   : recorded::releaseMouse(*screen, mouse->control.value_or(""));
-    }
-    if (const auto* choice = std::get_if<replay::MenuChoice>(&action)) {
-        toolkit::Screen* screen = screenOf(choice->screen);
-        return screen != nullptr && recorded::choose(*screen, choice->menu, choice->item);
-    }
-    if (const auto* close = std::get_if<replay::Close>(&action)) {
-        toolkit::Screen* screen = screenOf(close->screen);
-        if (screen != nullptr) {
-            recorded::close(*screen);
-        }
-        return screen != nullptr;
-    }
     if (const auto* checkpoint = std::get_if<replay::Checkpoint>(&action)) {
         return checkpointMatches(*checkpoint);
     }
-    return true;  // the pace of the clock: whoever watches sets it now
+    // The pace of the clock is no input either: whoever watches sets it now.
+    return giveRecordedInput(program_, action);
 }
 
 bool Playback::checkpointMatches(const replay::Checkpoint& checkpoint)

@@ -1,78 +1,35 @@
 #include "app/rewind.h"
 
 #include "app/flow.h"
+#include "app/recorded_action.h"
 #include "toolkit/program.h"
-#include "toolkit/recorded_input.h"
-#include "toolkit/screen.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace app {
 
 namespace {
 
-using toolkit::recorded::choose;
-using toolkit::recorded::pressMouse;
-using toolkit::recorded::releaseMouse;
-
-// Delivers one recorded action to the screen it names, if the program has made that screen.
+// Gives the game one recorded event as it came: the player's input, or the speed the player set.
+// An input for a screen the program has not made is lost, as the player's would be.
 class Delivery {
 public:
     Delivery(toolkit::Program& program, toolkit::Clock& clock) : program_(program), clock_(clock) {}
 
-    void operator()(const replay::Key& key) const
+    void operator()(const replay::Action& action) const
     {
-        if (toolkit::Screen* screen = find(key.screen)) {
-            const auto code = static_cast<std::int16_t>(key.code);
-            const auto shift = static_cast<std::int16_t>(key.shift);
-            if (key.motion == replay::Motion::Down) {
-                toolkit::recorded::pressKey(*screen, code, shift, key.repeat);
-            } else {
-                toolkit::recorded::releaseKey(*screen, code, shift, key.repeat);
-            }
+        if (const auto* speed = std::get_if<replay::Speed>(&action)) {
+            clock_.setSlowdown(speed->slowdown);
+        } else {
+            static_cast<void>(giveRecordedInput(program_, action));
         }
-    }
-    void operator()(const replay::Mouse& mouse) const
-    {
-        if (toolkit::Screen* screen = find(mouse.screen)) {
-            if (mouse.motion == replay::Motion::Down) {
-                if (mouse.control) {
-                    static_cast<void>(pressMouse(*screen, *mouse.control));
-                }
-            } else {
-                static_cast<void>(releaseMouse(*screen, mouse.control.value_or("")));
-            }
-        }
-    }
-    void operator()(const replay::MenuChoice& choice) const
-    {
-        if (toolkit::Screen* screen = find(choice.screen)) {
-            static_cast<void>(choose(*screen, choice.menu, choice.item));
-        }
-    }
-    void operator()(const replay::Close& close) const
-    {
-        if (toolkit::Screen* screen = find(close.screen)) {
-            toolkit::recorded::close(*screen);
-        }
-    }
-    void operator()(const replay::Speed& speed) const { clock_.setSlowdown(speed.slowdown); }
-    // The pace and the marks in the record: no input.
-    template <typename Other>
-    void operator()(const Other& /*other*/) const
-    {
     }
 
 private:
-    [[nodiscard]] toolkit::Screen* find(const std::string& name) const
-    {
-        return program_.screens().find(name);
-    }
-
     toolkit::Program& program_;
     toolkit::Clock& clock_;
 };
@@ -106,7 +63,7 @@ public:
                  [stream = shared_from_this(), caughtUp = std::move(caughtUp),
                   action = std::move(event->action)]() mutable {
                      stream->scheduleNext(std::move(caughtUp));
-                     std::visit(stream->delivery_, action);
+                     stream->delivery_(action);
                  });
     }
 
@@ -131,7 +88,7 @@ void scheduleRecordedInput(toolkit::Program& program, toolkit::Clock& clock,
     const Delivery delivery(program, clock);
     for (const replay::Event& event : events) {
         program.pump().at(gameTime(event.time),
-                          [delivery, action = event.action] { std::visit(delivery, action); });
+                          [delivery, action = event.action] { delivery(action); });
     }
 }
 
