@@ -34,10 +34,12 @@ public:
     }
     bool operator()(const replay::Mouse& mouse) const
     {
+        // A press is always over a control; a release over none is let go outside the window.
         return on(mouse.screen, [&mouse](toolkit::Screen& screen) {
-            const std::string control = mouse.control.value_or("");
-            return mouse.motion == replay::Motion::Down ? recorded::pressMouse(screen, control)
-                                                        : recorded::releaseMouse(screen, control);
+            if (mouse.motion == replay::Motion::Down) {
+                return mouse.control && recorded::pressMouse(screen, *mouse.control);
+            }
+            return recorded::releaseMouse(screen, mouse.control.value_or(""));
         });
     }
     bool operator()(const replay::MenuChoice& choice) const
