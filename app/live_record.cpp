@@ -76,9 +76,9 @@ void cutAfter(std::string& text, replay::Milliseconds to)
 const std::string& header()
 {
     static const std::string text = [] {
-        std::ostringstream stream;
-        const replay::Writer writer(stream, gameVersion());
-        return stream.str();
+        replay::TextSink text;
+        const replay::Writer writer(text, gameVersion());
+        return text.text();
     }();
     return text;
 }

@@ -26,7 +26,7 @@ bool isKnownControl(const std::string& control)
 
 }  // namespace
 
-Recorder::Recorder(std::ostream* file, std::string fileName)
+Recorder::Recorder(replay::LineSink* file, std::string fileName)
     : file_(file), fileName_(std::move(fileName))
 {
     if (file_ != nullptr) {
@@ -35,7 +35,7 @@ Recorder::Recorder(std::ostream* file, std::string fileName)
     }
 }
 
-Recorder::Recorder(toolkit::Program& program, std::ostream* file, std::string fileName)
+Recorder::Recorder(toolkit::Program& program, replay::LineSink* file, std::string fileName)
     : Recorder(file, std::move(fileName))
 {
     listenTo(program);
@@ -149,7 +149,7 @@ void Recorder::writeToFile(const replay::Event& event)
 
 void Recorder::stopWritingIfTheFileFailed()
 {
-    if (!file_->good()) {
+    if (!writer_->intact()) {
         std::fprintf(stderr, "skylantern: cannot write the replay %s; playing on without it\n",
                      fileName_.c_str());
         file_ = nullptr;

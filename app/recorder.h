@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,9 +26,9 @@ public:
     // A recorder that hears nothing yet. `file`, when given, must outlive the recorder: it takes
     // the header at once. Should it fail to take a line, one line on stderr, naming `fileName`,
     // says so, and the run goes on with its record in memory alone.
-    explicit Recorder(std::ostream* file = nullptr, std::string fileName = {});
+    explicit Recorder(replay::LineSink* file = nullptr, std::string fileName = {});
     // Starts recording the run of `program` now.
-    Recorder(toolkit::Program& program, std::ostream* file, std::string fileName);
+    Recorder(toolkit::Program& program, replay::LineSink* file, std::string fileName);
 
     // Records the run of `program` from now on: the first program of a game, or the one a
     // rewind built in place of the last, once it has caught up.
@@ -71,7 +70,7 @@ private:
     [[nodiscard]] std::string screenName(const toolkit::Screen& screen) const;
 
     toolkit::Program* program_ = nullptr;
-    std::ostream* file_;
+    replay::LineSink* file_;
     std::string fileName_;
     std::optional<replay::Writer> writer_;
     LiveRecord record_;

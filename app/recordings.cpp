@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <regex>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -36,18 +38,53 @@ std::string localDateAndTime()
     return text.data();
 }
 
-// The game's own replay names, and how they sort: by moment, then by suffix.
-const std::regex& replayName()
-{
-    static const std::regex name(R"((\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})(?:-(\d+))?\.replay)");
-    return name;
-}
-
+// A replay the game named itself, and how it sorts: by moment, then by suffix.
 struct Kept {
     std::string moment;
     int suffix = 0;
     fs::path path;
 };
+
+constexpr std::string_view kMomentShape = "dddd-dd-dd_dd-dd-dd";
+constexpr std::string_view kReplayExtension = ".replay";
+
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+bool hasShape(std::string_view text, std::string_view shape)
+{
+    return text.size() == shape.size()
+           && std::equal(text.begin(), text.end(), shape.begin(), [](char c, char expected) {
+                  return expected == 'd' ? isDigit(c) : c == expected;
+              });
+}
+
+// "2026-12-13_22-15-03.replay" or "2026-12-13_22-15-03-2.replay", as the game names its own;
+// any other name is the player's, suffixes too long for a number among them.
+std::optional<Kept> ownReplay(const fs::path& path)
+{
+    const std::string filename = path.filename().string();
+    const std::string_view name = filename;
+    if (name.size() < kMomentShape.size() + kReplayExtension.size()
+        || !name.ends_with(kReplayExtension)
+        || !hasShape(name.substr(0, kMomentShape.size()), kMomentShape)) {
+        return std::nullopt;
+    }
+    Kept kept{std::string(name.substr(0, kMomentShape.size())), 1, path};
+    const std::string_view suffix = name.substr(
+        kMomentShape.size(), name.size() - kMomentShape.size() - kReplayExtension.size());
+    if (suffix.empty()) {
+        return kept;
+    }
+    if (suffix.size() < 2 || suffix.front() != '-' || !isDigit(suffix[1])) {
+        return std::nullopt;
+    }
+    const char* const end = suffix.data() + suffix.size();
+    const auto [parsed, error] = std::from_chars(suffix.data() + 1, end, kept.suffix);
+    if (error != std::errc() || parsed != end) {
+        return std::nullopt;
+    }
+    return kept;
+}
 
 // Every folder of the path, the missing ones made private to the player.
 std::error_code makeFolders(const fs::path& folder)
@@ -63,7 +100,7 @@ std::error_code makeFolders(const fs::path& folder)
 }
 
 // Opens the first free name for this moment, so that no run ever writes into another's file.
-std::optional<fs::path> claimName(const fs::path& folder, std::string& problem)
+std::unique_ptr<NewRecording> claimName(const fs::path& folder, std::string& problem)
 {
     const std::string moment = localDateAndTime();
     for (int suffix = 1; suffix <= kMostNamesInOneSecond; ++suffix) {
@@ -72,16 +109,15 @@ std::optional<fs::path> claimName(const fs::path& folder, std::string& problem)
         const fs::path path = folder / name;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile);
         if (fd >= 0) {
-            ::close(fd);
-            return path;
+            return std::make_unique<NewRecording>(path, fd);
         }
         if (errno != EEXIST) {
             problem = "cannot create " + path.string() + ": " + std::strerror(errno);
-            return std::nullopt;
+            return nullptr;
         }
     }
     problem = "cannot find a free name for a replay in " + folder.string();
-    return std::nullopt;
+    return nullptr;
 }
 
 // Deletes the oldest of the game's own replays beyond those kept; anything else in the folder
@@ -91,12 +127,9 @@ void deleteOldReplays(const fs::path& folder)
     std::vector<Kept> replays;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        std::smatch match;
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(error) && !entry.is_symlink(error)
-            && std::regex_match(name, match, replayName())) {
-            replays.push_back(
-                {match[1].str(), match[2].matched ? std::stoi(match[2].str()) : 1, entry.path()});
+        std::optional<Kept> replay = ownReplay(entry.path());
+        if (replay && entry.is_regular_file(error) && !entry.is_symlink(error)) {
+            replays.push_back(std::move(*replay));
         }
     }
     if (replays.size() <= kReplaysKept) {
@@ -131,18 +164,39 @@ RecordingOrProblem startRecording(const fs::path& folder)
         return {nullptr, "cannot create " + folder.string() + ": " + error.message()};
     }
     std::string problem;
-    const std::optional<fs::path> path = claimName(folder, problem);
-    if (!path) {
+    std::unique_ptr<NewRecording> recording = claimName(folder, problem);
+    if (!recording) {
         return {nullptr, problem};
-    }
-    auto recording = std::make_unique<NewRecording>();
-    recording->path = *path;
-    recording->file.open(*path, std::ios::out | std::ios::app);
-    if (!recording->file) {
-        return {nullptr, "cannot open " + path->string()};
     }
     deleteOldReplays(folder);
     return {std::move(recording), {}};
+}
+
+ReplayFile::ReplayFile(const fs::path& path)
+    : descriptor_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFile))
+{
+}
+
+ReplayFile::~ReplayFile()
+{
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+bool ReplayFile::take(std::string_view line)
+{
+    while (descriptor_ >= 0 && !line.empty()) {
+        const ssize_t written = ::write(descriptor_, line.data(), line.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        line.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return descriptor_ >= 0;
 }
 
 }  // namespace app

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "replay/writer.h"
+
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -16,10 +18,33 @@ namespace app {
 // How many replays the folder keeps: the newest, the one being written among them.
 inline constexpr std::size_t kReplaysKept = 50;
 
+// A replay file open for writing. Each line goes to the system as it is taken, in one piece.
+class ReplayFile final : public replay::LineSink {
+public:
+    // Writes to `path`, made anew or emptied, private to the player. A file that cannot be
+    // opened takes no line.
+    explicit ReplayFile(const std::filesystem::path& path);
+    // Writes to the file open as `descriptor`, and closes it at the end.
+    explicit ReplayFile(int descriptor) : descriptor_(descriptor) {}
+    ~ReplayFile() override;
+    ReplayFile(const ReplayFile&) = delete;
+    ReplayFile& operator=(const ReplayFile&) = delete;
+
+    [[nodiscard]] bool take(std::string_view line) override;
+
+private:
+    int descriptor_;
+};
+
 // A replay file opened for this run's record.
 struct NewRecording {
+    NewRecording(std::filesystem::path made, int descriptor)
+        : path(std::move(made)), file(descriptor)
+    {
+    }
+
     std::filesystem::path path;
-    std::ofstream file;
+    ReplayFile file;
 };
 
 // Creates the folder where missing, private to the player (0700), and in it a new file named by

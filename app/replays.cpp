@@ -95,12 +95,12 @@ void Replays::record(bool toFile)
 void Replays::watch(toolkit::Program& program)
 {
     const ReplayCheck& check = *check_;
-    played_.open(*watched_, std::ios::binary);
+    played_.emplace(*watched_, std::ios::binary);
     gate_.emplace(program, [&program](const toolkit::Screen& screen, std::int16_t keyCode) {
         return program.screens().nameOf(screen) == "fight"
                && practice::Practice::isPracticeKey(keyCode);
     });
-    playback_.emplace(program, played_, check,
+    playback_.emplace(program, *played_, check,
                       [check](const PlaybackOutcome& outcome) { report(outcome, check); });
     program.setEndAction([this] { playback_->programEnded(); });
 }

@@ -49,7 +49,7 @@ private:
     std::optional<ReplayCheck> check_;
     std::unique_ptr<NewRecording> recording_;
     std::optional<Recorder> recorder_;
-    std::ifstream played_;
+    std::optional<std::ifstream> played_;
     std::optional<toolkit::recorded::PlayerInputGate> gate_;
     std::optional<Playback> playback_;
 };

@@ -61,19 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    std::ostringstream written;
+    replay::TextSink written;
     replay::Writer writer(written, reader.header()->game);
     std::int64_t events = 0;
     while (const auto event = reader.next()) {
         writer.write(*event);
         ++events;
     }
-    require(bytes.starts_with(written.str()), "the events read write back otherwise");
+    require(bytes.starts_with(written.text()), "the events read write back otherwise");
     if (const auto& error = reader.error()) {
         checkMessage(*error);
         require(error->line == kHeaderLines + events + 1, "an error names another line");
     } else {
-        require(written.str() == bytes, "a file read to its end writes back otherwise");
+        require(written.text() == bytes, "a file read to its end writes back otherwise");
     }
     return 0;
 }

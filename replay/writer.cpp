@@ -97,7 +97,13 @@ std::string lineOf(const Event& event)
     return std::to_string(event.time.count()) + word::Separator + action;
 }
 
-Writer::Writer(std::ostream& file, const Version& game) : file_(file)
+bool TextSink::take(std::string_view line)
+{
+    text_ += line;
+    return true;
+}
+
+Writer::Writer(LineSink& sink, const Version& game) : sink_(sink)
 {
     writeLine(std::string(word::Magic) + word::Separator + std::to_string(kFormatVersion)
               + word::LineEnd + std::string(word::Game) + word::Separator + toString(game));
@@ -105,13 +111,11 @@ Writer::Writer(std::ostream& file, const Version& game) : file_(file)
 
 void Writer::write(const Event& event) { writeLine(lineOf(event)); }
 
-// The whole line goes to the stream in one piece and on to the system at once: a line is never
-// left half in the stream's buffer.
+// The whole line goes to the sink in one piece. Once a line is lost, the lines after it would
+// make a file that says something else, and the sink is given no more.
 void Writer::writeLine(const std::string& line)
 {
-    const std::string withEnd = line + word::LineEnd;
-    file_.write(withEnd.data(), static_cast<std::streamsize>(withEnd.size()));
-    file_.flush();
+    intact_ = intact_ && sink_.take(line + word::LineEnd);
 }
 
 }  // namespace replay

@@ -12,6 +12,7 @@
 #include "app/recorder.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
+#include "replay/writer.h"
 #include "toolkit/clock.h"
 #include "toolkit/keys.h"
 #include "toolkit/program.h"
@@ -23,7 +24,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,12 +166,12 @@ TEST(Replays, recordingAGameChangesNoMillisecondOfIt)
 {
     constexpr std::uint64_t kRandomPlaySeed1Digest = 0xd9cd043e0617feefULL;
     reliability::FuzzPlayer player({.seed = 1});
-    std::ostringstream file;
+    replay::TextSink file;
     const app::Recorder recorder(player.program(), &file, "a recording");
     const reliability::EveryMillisecond observer(player.program());
     player.play(1500);
     EXPECT_EQ(observer.digest(), kRandomPlaySeed1Digest) << "0x" << std::hex << observer.digest();
-    EXPECT_GT(file.str().size(), 1000U) << "the game was recorded";
+    EXPECT_GT(file.text().size(), 1000U) << "the game was recorded";
 }
 
 // The real game runs the schedule of virtual time: the same inputs at the same moments of game

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,12 +61,12 @@ Reading readText(const std::string& text)
 
 std::string written(const Version& game, const std::vector<Event>& events)
 {
-    std::ostringstream file;
+    TextSink file;
     Writer writer(file, game);
     for (const Event& event : events) {
         writer.write(event);
     }
-    return file.str();
+    return file.text();
 }
 
 // The example in the format's documentation: the fenced block after its heading.
@@ -164,25 +165,50 @@ TEST(ReplayFile, theDocumentedExampleIsWhatTheGameWrites)
     EXPECT_EQ(written(reading.header->game, reading.events), example);
 }
 
-// The game may be killed at any moment: each line must be in the file, not in a buffer of the
-// game's, as soon as it is written.
-TEST(ReplayFile, everyLineIsInTheFileAsSoonAsItIsWritten)
+// What a sink was handed, take by take; it refuses every take from the `refusedFrom`th on.
+class Takes final : public LineSink {
+public:
+    explicit Takes(std::size_t refusedFrom = std::numeric_limits<std::size_t>::max())
+        : refusedFrom_(refusedFrom)
+    {
+    }
+    bool take(std::string_view line) override
+    {
+        taken.emplace_back(line);
+        return taken.size() < refusedFrom_;
+    }
+    std::vector<std::string> taken;
+
+private:
+    std::size_t refusedFrom_;
+};
+
+// The game may be killed at any moment: each line goes to the sink whole, with its end, as soon
+// as it is written, for the sink to pass on to the system.
+TEST(ReplayFile, everyLineGoesToTheSinkWholeAsSoonAsItIsWritten)
 {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "replay_format_test.replay";
-    const auto fileHolds = [&path] {
-        std::ifstream file(path);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    };
-    std::ofstream file(path);
-    Writer writer(file, kGameVersion);
-    EXPECT_EQ(fileHolds(), kHeader);
+    Takes sink;
+    Writer writer(sink, kGameVersion);
+    EXPECT_EQ(sink.taken, std::vector<std::string>{kHeader});
 
     writer.write({6120ms, Mouse{Motion::Down, "fight", "START"}});
-    EXPECT_EQ(fileHolds(), kHeader + "6120 press fight START\n");
-
     writer.write({6188ms, Mouse{Motion::Up, "fight", "START"}});
-    EXPECT_EQ(fileHolds(), kHeader + "6120 press fight START\n6188 release fight START\n");
-    std::filesystem::remove(path);
+    EXPECT_EQ(sink.taken, (std::vector<std::string>{kHeader, "6120 press fight START\n",
+                                                    "6188 release fight START\n"}));
+    EXPECT_TRUE(writer.intact());
+}
+
+// Once a line is lost, the lines after it would make a file that says something else: the sink
+// is given no more, and the writer says so.
+TEST(ReplayFile, aLostLineEndsTheWriting)
+{
+    Takes sink(2);
+    Writer writer(sink, kGameVersion);
+    writer.write({6120ms, Mouse{Motion::Down, "fight", "START"}});
+    EXPECT_FALSE(writer.intact());
+    writer.write({6188ms, Mouse{Motion::Up, "fight", "START"}});
+    EXPECT_EQ(sink.taken.size(), 2U);
+    EXPECT_FALSE(writer.intact());
 }
 
 TEST(ReplayFile, aBrokenFileNamesTheLineAndWhatIsWrong)

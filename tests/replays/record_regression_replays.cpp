@@ -11,6 +11,7 @@
 #include "app/devices.h"
 #include "app/flow.h"
 #include "app/recorder.h"
+#include "app/recordings.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
 #include "toolkit/clock.h"
@@ -25,7 +26,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -59,7 +59,7 @@ void require(bool condition, const std::string& what)
 class RecordedRun {
 public:
     explicit RecordedRun(const std::filesystem::path& file)
-        : file_(file, std::ios::trunc), recorder_(program_, &file_, file.string())
+        : file_(file), recorder_(program_, &file_, file.string())
     {
         app::defineScreens(program_);
         app::start(program_);
@@ -119,7 +119,7 @@ private:
     toolkit::VirtualClock clock_;
     bool ended_ = false;
     toolkit::Program program_{clock_, [this] { ended_ = true; }};
-    std::ofstream file_;
+    app::ReplayFile file_;
     app::Recorder recorder_;
 };
 
@@ -165,7 +165,7 @@ void recordALongRandomGame(const std::filesystem::path& file)
     constexpr long kEvents = 10000;
     reliability::FuzzPlayer player(
         {.seed = kSeed, .endings = false, .machineSpeed = true, .inputInsidePumps = true});
-    std::ofstream out(file, std::ios::trunc);
+    app::ReplayFile out(file);
     const app::Recorder recorder(player.program(), &out, file.string());
     player.play(kEvents);
     require(player.outcome().failure.empty(), player.outcome().failure);

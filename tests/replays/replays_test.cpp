@@ -38,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,7 +144,7 @@ TEST(Replays, aRecordedGamePlaysBackTheSameAtEveryCheckpoint)
         const fs::path file = folder.path() / ("seed" + std::to_string(seed) + ".replay");
         {
             reliability::FuzzPlayer player({.seed = seed, .inputInsidePumps = true});
-            std::ofstream out(file);
+            app::ReplayFile out(file);
             const app::Recorder recorder(player.program(), &out, file.string());
             player.play(1500);
             ASSERT_TRUE(player.outcome().failure.empty()) << player.outcome().failure;
@@ -165,7 +166,7 @@ TEST(Replays, aRecordingOfPlayOnTheRealClockVerifiesInVirtualTime)
     {
         toolkit::MonotonicClock clock;
         toolkit::Program program(clock, [] {});
-        std::ofstream out(file);
+        app::ReplayFile out(file);
         const app::Recorder recorder(program, &out, file.string());
         app::defineScreens(program);
         app::start(program);
@@ -222,7 +223,7 @@ TEST(Replays, aPracticeKeyThatBringsUpContinueIsRecordedAsAKey)
         });
         toolkit::VirtualClock clock;
         toolkit::Program program(clock, [] {});
-        std::ofstream out(file);
+        app::ReplayFile out(file);
         const app::Recorder recorder(program, &out, file.string());
         app::defineScreens(program);
         app::start(program);
@@ -298,7 +299,7 @@ TEST(Replays, aRewindDropsTheLaterEventsFromTheLiveRecordAndMarksTheFile)
     const fs::path file = folder.path() / "live.replay";
     toolkit::VirtualClock clock;
     toolkit::Program program(clock, [] {});
-    std::ofstream out(file);
+    app::ReplayFile out(file);
     app::Recorder recorder(program, &out, file.string());
     app::defineScreens(program);
     app::start(program);
@@ -317,7 +318,6 @@ TEST(Replays, aRewindDropsTheLaterEventsFromTheLiveRecordAndMarksTheFile)
         EXPECT_LE(event.time.count(), 1500);
     }
     EXPECT_EQ(recorder.events().back().time, replay::Milliseconds(1500));
-    out.close();
     EXPECT_TRUE(contentsOf(file).ends_with("\n2500 rewound 1500\n"));
     EXPECT_FALSE(app::checkReplay(file).problem);
 }
@@ -474,7 +474,7 @@ TEST(Replays, aFileThatCannotBeWrittenIsGivenUpWithOneLine)
 {
     toolkit::VirtualClock clock;
     toolkit::Program program(clock, [] {});
-    std::ofstream full("/dev/full");
+    app::ReplayFile full("/dev/full");
     ::testing::internal::CaptureStderr();
     const app::Recorder recorder(program, &full, "/dev/full");
     app::defineScreens(program);
@@ -483,6 +483,20 @@ TEST(Replays, aFileThatCannotBeWrittenIsGivenUpWithOneLine)
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "skylantern: cannot write the replay /dev/full; playing on without it\n");
     EXPECT_FALSE(recorder.events().empty()) << "the checkpoints, kept in memory";
+}
+
+// The game may be killed at any moment: each line is in the file, not in a buffer of the game's,
+// as soon as the file has taken it; and the file is the player's alone.
+TEST(Replays, everyLineIsInTheFileAsSoonAsItIsTaken)
+{
+    const TemporaryFolder folder;
+    const fs::path file = folder.path() / "taken.replay";
+    app::ReplayFile out(file);
+    ASSERT_TRUE(out.take("skylantern replay 1\n"));
+    EXPECT_EQ(contentsOf(file), "skylantern replay 1\n");
+    ASSERT_TRUE(out.take("game 0.1.0\n"));
+    EXPECT_EQ(contentsOf(file), "skylantern replay 1\ngame 0.1.0\n");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 class ReplaysFolder : public ::testing::Test {
@@ -538,22 +552,34 @@ TEST_F(ReplaysFolder, keepsTheNewestFiftyOfItsOwnAndNothingElseIsTouched)
                              + "_10-00-00" + suffix + ".replay"));
         }
     }
-    for (const char* foreign : {"notes.txt", "2001-01-01_00-00-00.replay.bak", "old.replay"}) {
-        std::ofstream(folder / foreign);
+    // Names the game never gives, older than all of its own where they have a moment; a suffix
+    // too long for a number once stopped the game at its start.
+    const std::set<std::string> foreign{"notes.txt",
+                                        "2001-01-01_00-00-00.replay.bak",
+                                        "old.replay",
+                                        "2001-01-01_00-00-00-99999999999.replay",
+                                        "2001-01-01_00-00-00-.replay",
+                                        "2001-01-01_00-00-00--2.replay",
+                                        "2001-01-01_00-00-00-+2.replay",
+                                        "2001-01-01_00-00-00-2x.replay",
+                                        "2001-01-0a_00-00-00.replay",
+                                        "2001-01-01 00-00-00.replay"};
+    for (const std::string& name : foreign) {
+        std::ofstream(folder / name);
     }
     const app::RecordingOrProblem started = app::startRecording(folder);
     ASSERT_TRUE(started.recording) << started.problem;
     int replays = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        replays += entry.path().extension() == ".replay" && entry.path().stem() != "old";
+        replays += !foreign.contains(entry.path().filename().string());
     }
     EXPECT_EQ(replays, 50);
     // 57 with the new one: the oldest seven go, up to the first of the fourth day.
     EXPECT_FALSE(fs::exists(folder / "2001-02-04_10-00-00.replay")) << "the seventh oldest";
     EXPECT_TRUE(fs::exists(folder / "2001-02-04_10-00-00-2.replay")) << "the eighth oldest";
     EXPECT_TRUE(fs::exists(started.recording->path));
-    for (const char* foreign : {"notes.txt", "2001-01-01_00-00-00.replay.bak", "old.replay"}) {
-        EXPECT_TRUE(fs::exists(folder / foreign)) << foreign;
+    for (const std::string& name : foreign) {
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
     }
 }
 
