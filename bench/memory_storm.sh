@@ -3,11 +3,12 @@
 # fight screen after a storm of fight keys, each on a private Xvfb, beside the bare window
 # (bare_window, built alongside) in the same run.
 #
-# Each configuration starts the game afresh, reads its resident set (VmRSS) and peak (VmHWM) 4 s
-# in at the title, walks to the fight as a player does (F2, Tamo, Ctrl+B, Fight), starts a match
+# Each configuration starts the game afresh, reads its resident set (VmRSS), its peak (VmHWM) and
+# the part of it that is the process's own (private dirty pages: its heap, stacks and written
+# data, not the library and executable pages it shares with the page cache) 4 s in at the title, walks to the fight as a player does (F2, Tamo, Ctrl+B, Fight), starts a match
 # and then, for the storm's length, presses fight keys (arrows, space, B, N, V) as fast as xdotool
 # sends them (900-1,000 events a second), clicking where START and Restart are after every 200
-# keys so that matches keep running; then it reads the two figures again. The configurations run one after another.
+# keys so that matches keep running; then it reads the three figures again. The configurations run one after another.
 #
 # Usage: bench/memory_storm.sh GAME BARE_WINDOW [storm seconds, default 300] [configuration ...]
 # A configuration is the game's arguments in one word, commas between them ("--zoom,4"); "sound"
@@ -53,6 +54,10 @@ export SDL_AUDIODRIVER=dummy
 
 megabytes() { # megabytes PID FIELD
     awk -v field="$2:" '$1 == field { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
+}
+
+own_megabytes() { # own_megabytes PID
+    awk '$1 == "Private_Dirty:" { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"
 }
 
 window_named() {
@@ -109,11 +114,12 @@ measure() { # measure NAME COMMAND...
     "$@" 2>"$WORK/stderr" &
     PROGRAM_PID=$!
     sleep "$SETTLE_SECONDS"
-    printf '%-22s %8s %8s' "$name" "$(megabytes "$PROGRAM_PID" VmRSS)" \
-        "$(megabytes "$PROGRAM_PID" VmHWM)"
+    printf '%-22s %8s %8s %8s' "$name" "$(megabytes "$PROGRAM_PID" VmRSS)" \
+        "$(megabytes "$PROGRAM_PID" VmHWM)" "$(own_megabytes "$PROGRAM_PID")"
 }
 
-printf '%-22s %8s %8s %12s %12s\n' "" "title MB" "peak MB" "storm RSS MB" "storm peak MB"
+printf '%-22s %8s %8s %8s %12s %12s %12s\n' "" "title MB" "peak MB" "own MB" "storm RSS MB" \
+    "storm peak MB" "storm own MB"
 measure "bare window" "$BARE"
 printf '\n'
 kill "$PROGRAM_PID"
@@ -130,7 +136,8 @@ for configuration in "${CONFIGURATIONS[@]}"; do
     measure "$configuration" "$GAME" "${arguments[@]}"
     walk_to_fight "$zoom"
     storm
-    printf ' %12s %12s\n' "$(megabytes "$PROGRAM_PID" VmRSS)" "$(megabytes "$PROGRAM_PID" VmHWM)"
+    printf ' %12s %12s %12s\n' "$(megabytes "$PROGRAM_PID" VmRSS)" \
+        "$(megabytes "$PROGRAM_PID" VmHWM)" "$(own_megabytes "$PROGRAM_PID")"
     kill "$PROGRAM_PID"
     wait "$PROGRAM_PID" 2>/dev/null || true
     PROGRAM_PID=""
