@@ -26,11 +26,10 @@ bool isKnownControl(const std::string& control)
 
 }  // namespace
 
-Recorder::Recorder(replay::LineSink* file, std::string fileName)
-    : file_(file), fileName_(std::move(fileName))
+Recorder::Recorder(replay::LineSink* file, std::string fileName) : fileName_(std::move(fileName))
 {
-    if (file_ != nullptr) {
-        writer_.emplace(*file_, gameVersion());
+    if (file != nullptr) {
+        writer_.emplace(*file, gameVersion());
         stopWritingIfTheFileFailed();
     }
 }
@@ -141,7 +140,7 @@ void Recorder::record(replay::Action action)
 
 void Recorder::writeToFile(const replay::Event& event)
 {
-    if (file_ != nullptr) {
+    if (writer_) {
         writer_->write(event);
         stopWritingIfTheFileFailed();
     }
@@ -152,7 +151,7 @@ void Recorder::stopWritingIfTheFileFailed()
     if (!writer_->intact()) {
         std::fprintf(stderr, "skylantern: cannot write the replay %s; playing on without it\n",
                      fileName_.c_str());
-        file_ = nullptr;
+        writer_.reset();
     }
 }
 

@@ -70,8 +70,8 @@ private:
     [[nodiscard]] std::string screenName(const toolkit::Screen& screen) const;
 
     toolkit::Program* program_ = nullptr;
-    replay::LineSink* file_;
     std::string fileName_;
+    // Writes to the file while it takes every line; none without a file, or once it failed.
     std::optional<replay::Writer> writer_;
     LiveRecord record_;
     // The checkpoints of the live record, one a second at most: a rewind goes on from the last
