@@ -20,6 +20,9 @@
 // Wakes, ticks and inputs per second come from the pump's own counts: a wake is a wait for the
 // wall, ticks the ticks it delivered, inputs the player's input events (a press or release);
 // CPU per wake is the case's CPU divided by its wakes.
+// What the wakes alone cost on this machine: a loop with nothing else to do, sleeping in ppoll on
+// a timerfd as an event loop does, woken as often as the sleeping case woke. The game cannot wake
+// less often without delivering a tick or reading a key late, so this is its floor.
 // How late the game wakes: each sleep for a wall time, from that time to the wake (the clock
 // the game runs on notes it). A witness thread sleeps to its own 100 ms marks with plain
 // clock_nanosleep meanwhile: its lateness is what the machine gives any sleeper at that moment.
@@ -41,13 +44,17 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/timerfd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +134,33 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// The CPU share of a loop that only wakes, evenly, `wakesPerSecond` times a second for `seconds`:
+// each time the timer is set to the next wake, ppoll sleeps until it fires and the expiry is read.
+double shareOfWakingOnly(double wakesPerSecond, double seconds)
+{
+    const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timer < 0) {
+        return 0;
+    }
+    const double start = bench::monotonicSeconds();
+    const double cpuAtStart = bench::processCpuSeconds();
+    for (double at = start + 1 / wakesPerSecond; at < start + seconds; at += 1 / wakesPerSecond) {
+        itimerspec due{};
+        due.it_value.tv_sec = static_cast<time_t>(at);
+        due.it_value.tv_nsec =
+            static_cast<long>((at - static_cast<double>(due.it_value.tv_sec)) * 1e9);
+        timerfd_settime(timer, TFD_TIMER_ABSTIME, &due, nullptr);
+        pollfd wait{.fd = timer, .events = POLLIN, .revents = 0};
+        ppoll(&wait, 1, nullptr, nullptr);
+        std::uint64_t expiries = 0;
+        [[maybe_unused]] const auto read = ::read(timer, &expiries, sizeof expiries);
+    }
+    const double share =
+        (bench::processCpuSeconds() - cpuAtStart) / (bench::monotonicSeconds() - start);
+    close(timer);
+    return share;
+}
 
 using Figures = std::map<std::string, double>;
 
@@ -328,5 +362,12 @@ int main(int argc, char** argv)
         share(results["paused"]) / share(sleeping));
     std::printf("wake lateness p99, sleeping less the plain sleeper's: %.3f ms\n",
                 sleeping["late_p99"] - sleeping["os_p99"]);
+    const double wakesPerSecond = sleeping["wakes"] / sleeping["wall"];
+    const double wakingOnly = shareOfWakingOnly(wakesPerSecond, seconds);
+    std::printf(
+        "a loop that only wakes, %.1f times a second (the sleeping case's wakes): %.2f%% of one "
+        "core, %.1f us a wake; sleeping / that loop: %.2fx, %.1f us a wake beyond it\n",
+        wakesPerSecond, wakingOnly * 100.0, wakingOnly / wakesPerSecond * 1e6,
+        share(sleeping) / wakingOnly, (share(sleeping) - wakingOnly) / wakesPerSecond * 1e6);
     return 0;
 }
