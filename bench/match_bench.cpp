@@ -60,6 +60,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -70,11 +71,18 @@ namespace {
 
 constexpr double kRepeatSeconds = 0.030;
 
+// A moment on the monotonic clock, in seconds, as the system's calls take it.
+timespec timespecOf(double when)
+{
+    timespec moment{};
+    moment.tv_sec = static_cast<time_t>(when);
+    moment.tv_nsec = static_cast<long>((when - static_cast<double>(moment.tv_sec)) * 1e9);
+    return moment;
+}
+
 void sleepUntil(double when)
 {
-    timespec until{};
-    until.tv_sec = static_cast<time_t>(when);
-    until.tv_nsec = static_cast<long>((when - static_cast<double>(until.tv_sec)) * 1e9);
+    const timespec until = timespecOf(when);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {}
 }
 
@@ -137,19 +145,18 @@ private:
 
 // The CPU share of a loop that only wakes, evenly, `wakesPerSecond` times a second for `seconds`:
 // each time the timer is set to the next wake, ppoll sleeps until it fires and the expiry is read.
-double shareOfWakingOnly(double wakesPerSecond, double seconds)
+// Nothing if the system gives no timer.
+std::optional<double> shareOfWakingOnly(double wakesPerSecond, double seconds)
 {
     const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (timer < 0) {
-        return 0;
+        return std::nullopt;
     }
     const double start = bench::monotonicSeconds();
     const double cpuAtStart = bench::processCpuSeconds();
     for (double at = start + 1 / wakesPerSecond; at < start + seconds; at += 1 / wakesPerSecond) {
         itimerspec due{};
-        due.it_value.tv_sec = static_cast<time_t>(at);
-        due.it_value.tv_nsec =
-            static_cast<long>((at - static_cast<double>(due.it_value.tv_sec)) * 1e9);
+        due.it_value = timespecOf(at);
         timerfd_settime(timer, TFD_TIMER_ABSTIME, &due, nullptr);
         pollfd wait{.fd = timer, .events = POLLIN, .revents = 0};
         ppoll(&wait, 1, nullptr, nullptr);
@@ -363,7 +370,12 @@ int main(int argc, char** argv)
     std::printf("wake lateness p99, sleeping less the plain sleeper's: %.3f ms\n",
                 sleeping["late_p99"] - sleeping["os_p99"]);
     const double wakesPerSecond = sleeping["wakes"] / sleeping["wall"];
-    const double wakingOnly = shareOfWakingOnly(wakesPerSecond, seconds);
+    const std::optional<double> waking = shareOfWakingOnly(wakesPerSecond, seconds);
+    if (!waking) {
+        std::perror("a timer for the loop that only wakes");
+        return 1;
+    }
+    const double wakingOnly = *waking;
     std::printf(
         "a loop that only wakes, %.1f times a second (the sleeping case's wakes): %.2f%% of one "
         "core, %.1f us a wake; sleeping / that loop: %.2fx, %.1f us a wake beyond it\n",
