@@ -8,7 +8,6 @@
 #include <zlib.h>
 
 #include <charconv>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -73,27 +72,22 @@ void cutAfter(std::string& text, replay::Milliseconds to)
     text.resize(start);
 }
 
-const std::string& header()
-{
-    static const std::string text = [] {
-        replay::TextSink text;
-        const replay::Writer writer(text, gameVersion());
-        return text.text();
-    }();
-    return text;
-}
-
-// The events of whole lines of text, as a replay file of them reads.
+// The events of whole lines of text, each read by the file's own grammar. The record holds only
+// lines the game wrote, in the order of their times: a line it cannot read is a fault of the
+// game's, not of a file.
 void readLines(const std::string& lines, std::vector<replay::Event>& events)
 {
-    std::istringstream file(header() + lines);
-    replay::Reader reader(file, replayVocabulary(), gameVersion());
-    while (std::optional<replay::Event> event = reader.next()) {
-        events.push_back(std::move(*event));
-    }
-    if (reader.error()) {
-        throw std::logic_error("the live record holds a line the game cannot read: "
-                               + reader.error()->message());
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        const std::size_t end = lines.find(replay::word::LineEnd, start);
+        const std::string_view line = std::string_view(lines).substr(start, end - start);
+        replay::LineReading reading = replay::parseLine(line, replayVocabulary());
+        if (!reading.event) {
+            throw std::logic_error("the live record holds a line the game cannot read: "
+                                   + reading.problem);
+        }
+        events.push_back(std::move(*reading.event));
+        start = end + 1;
     }
 }
 

@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     replay::TextSink written;
-    replay::Writer writer(written, reader.header()->game);
+    replay::Writer writer(written, reader.header()->game, vocabulary);
     std::int64_t events = 0;
     while (const auto event = reader.next()) {
-        writer.write(*event);
+        require(!writer.write(*event), "the writer refuses an event the reader took");
         ++events;
     }
     require(bytes.starts_with(written.text()), "the events read write back otherwise");

@@ -34,6 +34,11 @@ inline constexpr std::size_t kMaxLineLength = 1024;
 // and machine-speed play one or two; a thousand means a broken or a made-up file.
 inline constexpr int kMaxEventsPerMillisecond = 1000;
 
+// The most game time between an event and the one before it. The game writes a checkpoint at
+// least this often, so that the time a player of the file spends on it is bounded by the lines
+// it holds, never by a moment it names: a few lines a year apart would take minutes of play.
+inline constexpr Milliseconds kLongestQuiet = std::chrono::minutes(1);
+
 // The desktop's virtual-key codes run from 1 to 255; the shift state holds three bits.
 inline constexpr int kMaxKeyCode = 255;
 inline constexpr int kMaxShiftState = 7;

@@ -2,6 +2,7 @@
 
 #include "replay/text.h"
 #include "replay/words.h"
+#include "replay/writer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -285,6 +286,59 @@ constexpr auto kUnreadable = "the file cannot be read";
 
 }  // namespace
 
+LineReading parseLine(std::string_view line, const Vocabulary& vocabulary)
+{
+    const auto refuse = [](std::string what) { return LineReading{std::nullopt, std::move(what)}; };
+    const auto control = std::find_if(line.begin(), line.end(), isControlCharacter);
+    if (control != line.end()) {
+        return refuse("control character " + text::quoted(std::string_view(&*control, 1))
+                      + ": a line holds printable text and ends in a newline alone");
+    }
+    const auto pieces = text::split(line, word::Separator);
+    if (std::any_of(pieces.begin(), pieces.end(), [](auto piece) { return piece.empty(); })) {
+        return refuse(line.empty() ? "empty line"
+                                   : "the words of a line are separated by single spaces");
+    }
+    const auto time = timeIn(pieces[0]);
+    if (!time) {
+        return refuse(whyNotATime(pieces[0]));
+    }
+    if (pieces.size() == 1) {
+        return refuse("no event after the time");
+    }
+    const KindOfEvent* kind = kindNamed(pieces[1]);
+    if (kind == nullptr) {
+        return refuse("unknown event " + text::quoted(pieces[1]));
+    }
+    const Pieces arguments = Pieces(pieces).subspan(2);
+    if (arguments.size() < kind->fewest) {
+        return refuse("missing arguments: " + usageOf(*kind));
+    }
+    if (arguments.size() > kind->most) {
+        return refuse("extra argument " + text::quoted(arguments[kind->most]) + ": "
+                      + usageOf(*kind));
+    }
+    Arguments reading(arguments, vocabulary, *time);
+    Event event{*time, kind->read(reading)};
+    if (reading.problem()) {
+        return refuse(*reading.problem());
+    }
+    return {std::move(event), {}};
+}
+
+std::optional<std::string> problemWith(const Event& event, const Vocabulary& vocabulary)
+{
+    const std::string line = lineOf(event);
+    const LineReading reading = parseLine(line, vocabulary);
+    if (!reading.event) {
+        return reading.problem + " in " + text::quoted(line);
+    }
+    if (*reading.event != event) {
+        return "the line " + text::quoted(line) + " reads as another event";
+    }
+    return std::nullopt;
+}
+
 std::string Error::message() const { return "line " + std::to_string(line) + ": " + what; }
 
 Reader::Reader(std::istream& file, const Vocabulary& vocabulary, const Version& game)
@@ -378,75 +432,16 @@ void Reader::readHeader(const Version& game)
 
 std::optional<Event> Reader::parseEvent()
 {
-    const auto control = std::find_if(line_.begin(), line_.end(), isControlCharacter);
-    if (control != line_.end()) {
-        fail("control character " + text::quoted(std::string_view(&*control, 1))
-             + ": a line holds printable text and ends in a newline alone");
+    LineReading reading = parseLine(line_, vocabulary_);
+    if (!reading.event) {
+        fail(std::move(reading.problem));
         return std::nullopt;
     }
-    const auto pieces = text::split(line_, word::Separator);
-    if (std::any_of(pieces.begin(), pieces.end(), [](auto piece) { return piece.empty(); })) {
-        fail(line_.empty() ? "empty line" : "the words of a line are separated by single spaces");
-        return std::nullopt;
-    }
-
-    const auto time = timeIn(pieces[0]);
-    if (!time) {
-        fail(whyNotATime(pieces[0]));
-        return std::nullopt;
-    }
-    if (auto problem = timingProblem(*time)) {
+    if (auto problem = timeline_.admit(*reading.event)) {
         fail(std::move(*problem));
         return std::nullopt;
     }
-    if (pieces.size() == 1) {
-        fail("no event after the time");
-        return std::nullopt;
-    }
-    const KindOfEvent* kind = kindNamed(pieces[1]);
-    if (kind == nullptr) {
-        fail("unknown event " + text::quoted(pieces[1]));
-        return std::nullopt;
-    }
-    const Pieces arguments = Pieces(pieces).subspan(2);
-    if (arguments.size() < kind->fewest) {
-        fail("missing arguments: " + usageOf(*kind));
-        return std::nullopt;
-    }
-    if (arguments.size() > kind->most) {
-        fail("extra argument " + text::quoted(arguments[kind->most]) + ": " + usageOf(*kind));
-        return std::nullopt;
-    }
-
-    Arguments reading(arguments, vocabulary_, *time);
-    Event event{*time, kind->read(reading)};
-    if (reading.problem()) {
-        fail(*reading.problem());
-        return std::nullopt;
-    }
-    const auto* rewound = std::get_if<Rewound>(&event.action);
-    earliest_ = rewound != nullptr ? rewound->to : *time;
-    afterRewind_ = rewound != nullptr;
-    return event;
-}
-
-// Whether an event may come at `time`: never before the one before it (or before the moment a
-// rewind went back to), and never one too many in the same millisecond.
-std::optional<std::string> Reader::timingProblem(Milliseconds time)
-{
-    if (time < earliest_) {
-        return afterRewind_ ? "times go back past the rewind (" + asString(time) + " before "
-                                  + asString(earliest_) + ")"
-                            : "times go backwards (" + asString(time) + " after "
-                                  + asString(earliest_) + ")";
-    }
-    eventsAtLastTime_ = time == lastTime_ ? eventsAtLastTime_ + 1 : 1;
-    lastTime_ = time;
-    if (eventsAtLastTime_ > kMaxEventsPerMillisecond) {
-        return "more than " + std::to_string(kMaxEventsPerMillisecond) + " events in millisecond "
-               + asString(time);
-    }
-    return std::nullopt;
+    return std::move(reading.event);
 }
 
 void Reader::fail(std::string what, Error::Kind kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "replay/format.h"
+#include "replay/timeline.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,21 @@ struct Error {
     // "line 12: times go backwards (8921 after 9000)".
     [[nodiscard]] std::string message() const;
 };
+
+// What a whole line of a file holds, its newline left out: its event, or what is wrong with it.
+struct LineReading {
+    std::optional<Event> event;
+    std::string problem;
+};
+
+// Reads one line by the format's grammar and the game's vocabulary, every rule but those of the
+// file's times (Timeline): the kinds of events, their arguments, the names, numbers and digests.
+[[nodiscard]] LineReading parseLine(std::string_view line, const Vocabulary& vocabulary);
+
+// Why the line that `event` makes is not one parseLine reads back as `event`, or nothing: the
+// check of every event the game writes, so that it writes no line its reader refuses.
+[[nodiscard]] std::optional<std::string> problemWith(const Event& event,
+                                                     const Vocabulary& vocabulary);
 
 // Reads a replay file a line at a time, checking each against the format and the game's
 // vocabulary: it never holds more than one line, however long or broken the file. It reports
@@ -57,7 +73,6 @@ private:
     LineRead readLine();
     void readHeader(const Version& game);
     std::optional<Event> parseEvent();
-    std::optional<std::string> timingProblem(Milliseconds time);
     void fail(std::string what, Error::Kind kind = Error::Kind::Broken);
 
     std::istream& file_;
@@ -69,13 +84,7 @@ private:
     std::optional<Header> header_;
     std::optional<Error> error_;
     bool ended_ = false;
-    // The time of the last event and how many events in a row it held.
-    Milliseconds lastTime_{0};
-    int eventsAtLastTime_ = 0;
-    // The earliest time the next event may have: the last event's, or the moment the last
-    // event went back to when it was a rewind.
-    Milliseconds earliest_{0};
-    bool afterRewind_ = false;
+    Timeline timeline_;
 };
 
 }  // namespace replay

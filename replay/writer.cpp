@@ -1,5 +1,6 @@
 #include "replay/writer.h"
 
+#include "replay/reader.h"
 #include "replay/words.h"
 
 #include <array>
@@ -103,16 +104,31 @@ bool TextSink::take(std::string_view line)
     return true;
 }
 
-Writer::Writer(LineSink& sink, const Version& game) : sink_(sink)
+Writer::Writer(LineSink& sink, const Version& game, const Vocabulary& vocabulary)
+    : sink_(sink), vocabulary_(vocabulary)
 {
     writeLine(std::string(word::Magic) + word::Separator + std::to_string(kFormatVersion)
               + word::LineEnd + std::string(word::Game) + word::Separator + toString(game));
 }
 
-void Writer::write(const Event& event) { writeLine(lineOf(event)); }
+std::optional<std::string> Writer::write(const Event& event)
+{
+    if (!intact_) {
+        return std::nullopt;
+    }
+    std::optional<std::string> refused = problemWith(event, vocabulary_);
+    if (!refused) {
+        refused = timeline_.admit(event);
+    }
+    if (refused) {
+        intact_ = false;
+        return refused;
+    }
+    writeLine(lineOf(event));
+    return std::nullopt;
+}
 
-// The whole line goes to the sink in one piece. Once a line is lost, the lines after it would
-// make a file that says something else, and the sink is given no more.
+// The whole line goes to the sink in one piece.
 void Writer::writeLine(const std::string& line)
 {
     intact_ = intact_ && sink_.take(line + word::LineEnd);

@@ -62,9 +62,10 @@ Reading readText(const std::string& text)
 std::string written(const Version& game, const std::vector<Event>& events)
 {
     TextSink file;
-    Writer writer(file, game);
+    const Vocabulary vocabulary = gameVocabulary();
+    Writer writer(file, game, vocabulary);
     for (const Event& event : events) {
-        writer.write(event);
+        EXPECT_EQ(writer.write(event), std::nullopt);
     }
     return file.text();
 }
@@ -140,7 +141,7 @@ TEST(ReplayFile, everyKindOfEventReadsBackAsItWasWritten)
         {10000ms, Checkpoint{std::numeric_limits<std::uint64_t>::max()}},
         {10200ms, Rewound{9000ms}},
         {9000ms, Step{1ms}},
-        {kLatestTime, Rewound{0ms}},
+        {9000ms + kLongestQuiet, Rewound{0ms}},
     };
     const Version olderGame{{0, 0, 9}};
 
@@ -188,11 +189,12 @@ private:
 TEST(ReplayFile, everyLineGoesToTheSinkWholeAsSoonAsItIsWritten)
 {
     Takes sink;
-    Writer writer(sink, kGameVersion);
+    const Vocabulary vocabulary = gameVocabulary();
+    Writer writer(sink, kGameVersion, vocabulary);
     EXPECT_EQ(sink.taken, std::vector<std::string>{kHeader});
 
-    writer.write({6120ms, Mouse{Motion::Down, "fight", "START"}});
-    writer.write({6188ms, Mouse{Motion::Up, "fight", "START"}});
+    EXPECT_FALSE(writer.write({6120ms, Mouse{Motion::Down, "fight", "START"}}));
+    EXPECT_FALSE(writer.write({6188ms, Mouse{Motion::Up, "fight", "START"}}));
     EXPECT_EQ(sink.taken, (std::vector<std::string>{kHeader, "6120 press fight START\n",
                                                     "6188 release fight START\n"}));
     EXPECT_TRUE(writer.intact());
@@ -203,12 +205,66 @@ TEST(ReplayFile, everyLineGoesToTheSinkWholeAsSoonAsItIsWritten)
 TEST(ReplayFile, aLostLineEndsTheWriting)
 {
     Takes sink(2);
-    Writer writer(sink, kGameVersion);
-    writer.write({6120ms, Mouse{Motion::Down, "fight", "START"}});
+    const Vocabulary vocabulary = gameVocabulary();
+    Writer writer(sink, kGameVersion, vocabulary);
+    EXPECT_FALSE(writer.write({6120ms, Mouse{Motion::Down, "fight", "START"}}));
     EXPECT_FALSE(writer.intact());
-    writer.write({6188ms, Mouse{Motion::Up, "fight", "START"}});
+    EXPECT_FALSE(writer.write({6188ms, Mouse{Motion::Up, "fight", "START"}}));
     EXPECT_EQ(sink.taken.size(), 2U);
     EXPECT_FALSE(writer.intact());
+}
+
+// The writer checks each event by its reader's own rules before it writes: what it refuses, the
+// reader would refuse as the same line, and what it wrote before reads back whole. Among them
+// the rewind that once reached the file while the game it went back to was still being rebuilt,
+// earlier than the rewind before it.
+TEST(ReplayFile, theWriterRefusesWhatItsReaderWouldRefuseAndWritesNoMore)
+{
+    struct Case {
+        std::vector<Event> written;
+        Event refused;
+    };
+    const Event start{2000ms, Mouse{Motion::Down, "fight", "START"}};
+    const std::vector<Case> cases{
+        {{start, {21500ms, Rewound{21479ms}}}, {2009ms, Rewound{20479ms}}},
+        {{start, {21500ms, Rewound{21479ms}}}, {21478ms, Key{Motion::Down, "fight", 32}}},
+        {{start}, {1999ms, Key{Motion::Down, "fight", 32}}},
+        {{start}, {2001ms, Rewound{2002ms}}},
+        {{start}, {62001ms, Checkpoint{0xfeed}}},
+        {{start, {30000ms, Rewound{1000ms}}}, {61001ms, Pause{}}},
+        {{start}, {2000ms, Key{Motion::Down, "arena", 32}}},
+        {{start}, {2000ms, Key{Motion::Down, "fight", 7}}},
+        {{start}, {2000ms, Key{Motion::Down, "fight", 32, 8}}},
+        {{start}, {2000ms, Mouse{Motion::Down, "fight", std::nullopt}}},
+        {{start}, {2000ms, Mouse{Motion::Down, "fight", "two words"}}},
+        {{start}, {2000ms, Speed{3}}},
+        {{start}, {2000ms, Step{10ms}}},
+        {{}, {kLatestTime + 1ms, Pause{}}},
+        {std::vector<Event>(kMaxEventsPerMillisecond, Event{5ms, Pause{}}), {5ms, Resume{}}},
+    };
+    const Vocabulary vocabulary = gameVocabulary();
+    for (const Case& c : cases) {
+        const std::string line = lineOf(c.refused);
+        TextSink file;
+        Writer writer(file, kGameVersion, vocabulary);
+        for (const Event& event : c.written) {
+            ASSERT_EQ(writer.write(event), std::nullopt) << line;
+        }
+        const std::string before = file.text();
+
+        const std::optional<std::string> refused = writer.write(c.refused);
+
+        ASSERT_TRUE(refused) << line;
+        EXPECT_FALSE(writer.intact());
+        EXPECT_FALSE(writer.write({kLatestTime, Pause{}})) << "nothing after it";
+        EXPECT_EQ(file.text(), before) << line;
+        const Reading reading = readText(before + line + "\n");
+        EXPECT_EQ(reading.events, c.written);
+        ASSERT_TRUE(reading.error) << line;
+        EXPECT_NE(refused->find(reading.error->what.substr(0, 20)), std::string::npos)
+            << *refused << " / " << reading.error->what;
+        EXPECT_FALSE(readText(before).error) << line;
+    }
 }
 
 TEST(ReplayFile, aBrokenFileNamesTheLineAndWhatIsWrong)
@@ -267,6 +323,12 @@ TEST(ReplayFile, aBrokenFileNamesTheLineAndWhatIsWrong)
         {kHeader + "10200 rewound 10201\n",
          "line 3: rewound to 10201, later than the rewind itself (10200)"},
         {kHeader + "10200 rewound -1\n", "line 3: negative time '-1'"},
+        {kHeader + "60001 pause\n",
+         "line 3: time 60001 comes more than 60000 ms after 0: a file holds an event at least "
+         "once a minute of game time"},
+        {kHeader + "10200 rewound 9000\n69001 pause\n",
+         "line 4: time 69001 comes more than 60000 ms after 9000: a file holds an event at "
+         "least once a minute of game time"},
 
         {kHeader + "5\n", "line 3: no event after the time"},
         {kHeader + "5 jump fight\n", "line 3: unknown event 'jump'"},
