@@ -2,6 +2,8 @@
 
 #include "app/observable.h"
 #include "app/replay_vocabulary.h"
+#include "replay/reader.h"
+#include "toolkit/printable.h"
 #include "toolkit/pump.h"
 
 #include <algorithm>
@@ -29,8 +31,10 @@ bool isKnownControl(const std::string& control)
 Recorder::Recorder(replay::LineSink* file, std::string fileName) : fileName_(std::move(fileName))
 {
     if (file != nullptr) {
-        writer_.emplace(*file, gameVersion());
-        stopWritingIfTheFileFailed();
+        writer_.emplace(*file, gameVersion(), replayVocabulary());
+        if (!writer_->intact()) {
+            stopWriting();
+        }
     }
 }
 
@@ -56,6 +60,7 @@ void Recorder::rewoundTo(Milliseconds to, Milliseconds now)
     if (!checkpoints_.empty()) {
         lastDigest_ = checkpoints_.back().digest;
     }
+    quietSince_ = to;
     writeToFile({now, replay::Rewound{to}});
     program_ = nullptr;
 }
@@ -124,39 +129,58 @@ void Recorder::stepped(toolkit::Nanoseconds length)
     record(replay::Step{std::chrono::duration_cast<Milliseconds>(length)});
 }
 
-// The run's record ends with the program: what the windows hear as they close is no input.
+// The run's record ends with the program: what the windows hear as they close is no input. An
+// event no replay can hold is kept nowhere, and ends the file's writing.
 void Recorder::record(replay::Action action)
 {
     if (program_ == nullptr || program_->hasEnded()) {
         return;
     }
     const replay::Event event{now(), std::move(action)};
+    if (const auto refused = replay::problemWith(event, replayVocabulary())) {
+        stopWriting(*refused);
+        return;
+    }
     if (const auto* checkpoint = std::get_if<replay::Checkpoint>(&event.action)) {
         checkpoints_.push_back({event.time, checkpoint->digest});
     }
     record_.append(event);
+    quietSince_ = event.time;
     writeToFile(event);
 }
 
 void Recorder::writeToFile(const replay::Event& event)
 {
-    if (writer_) {
-        writer_->write(event);
-        stopWritingIfTheFileFailed();
+    if (!writer_) {
+        return;
+    }
+    if (const auto refused = writer_->write(event)) {
+        stopWriting(*refused);
+    } else if (!writer_->intact()) {
+        stopWriting();
     }
 }
 
-void Recorder::stopWritingIfTheFileFailed()
+// The file keeps what it holds so far, every line of it one the game reads back.
+void Recorder::stopWriting(const std::optional<std::string>& why)
 {
-    if (!writer_->intact()) {
-        std::fprintf(stderr, "skylantern: cannot write the replay %s; playing on without it\n",
-                     fileName_.c_str());
-        writer_.reset();
+    if (!writer_) {
+        return;
     }
+    const std::string name = toolkit::printable(fileName_);
+    if (why) {
+        std::fprintf(stderr, "skylantern: cannot write the replay %s: %s; playing on without it\n",
+                     name.c_str(), why->c_str());
+    } else {
+        std::fprintf(stderr, "skylantern: cannot write the replay %s; playing on without it\n",
+                     name.c_str());
+    }
+    writer_.reset();
 }
 
 // At each whole second of game time, whatever pump runs then, before that millisecond's input
-// and ticks: a checkpoint when anything a player can see changed since the last.
+// and ticks: a checkpoint when anything a player can see changed since the last, or when the
+// record would otherwise go quiet for longer than a replay may before the next whole second.
 void Recorder::checkpointAtNextSecond()
 {
     toolkit::EventPump& pump = program_->pump();
@@ -166,7 +190,8 @@ void Recorder::checkpointAtNextSecond()
             return;
         }
         const std::uint64_t digest = observableDigest(*program_);
-        if (digest != lastDigest_) {
+        const bool quietTooLong = now() + kCheckpointInterval - quietSince_ > replay::kLongestQuiet;
+        if (digest != lastDigest_ || quietTooLong) {
             lastDigest_ = digest;
             record(replay::Checkpoint{digest});
         }

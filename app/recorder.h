@@ -24,8 +24,9 @@ namespace app {
 class Recorder final : public toolkit::InputListener, public practice::PaceListener {
 public:
     // A recorder that hears nothing yet. `file`, when given, must outlive the recorder: it takes
-    // the header at once. Should it fail to take a line, one line on stderr, naming `fileName`,
-    // says so, and the run goes on with its record in memory alone.
+    // the header at once. Should it fail to take a line, or an event be one no replay can hold,
+    // one line on stderr, naming `fileName`, says so, and the run goes on with its record in
+    // memory alone.
     explicit Recorder(replay::LineSink* file = nullptr, std::string fileName = {});
     // Starts recording the run of `program` now.
     Recorder(toolkit::Program& program, replay::LineSink* file, std::string fileName);
@@ -64,7 +65,9 @@ private:
                    std::int16_t shiftState, bool repeated);
     void record(replay::Action action);
     void writeToFile(const replay::Event& event);
-    void stopWritingIfTheFileFailed();
+    // Says in one line that the file is given up, and why when the game knows more than that the
+    // file took no more.
+    void stopWriting(const std::optional<std::string>& why = std::nullopt);
     void checkpointAtNextSecond();
     [[nodiscard]] replay::Milliseconds now() const;
     [[nodiscard]] std::string screenName(const toolkit::Screen& screen) const;
@@ -82,6 +85,9 @@ private:
     };
     std::vector<Checkpointed> checkpoints_;
     std::optional<std::uint64_t> lastDigest_;
+    // The time of the last event recorded, or the moment the last rewind went back to: the next
+    // event comes no more than replay::kLongestQuiet after it.
+    replay::Milliseconds quietSince_{0};
 };
 
 }  // namespace app
