@@ -10,12 +10,14 @@
 #include "app/volume.h"
 #include "assets/pictures.h"
 #include "assets/sounds.h"
+#include "toolkit/clock.h"
 #include "toolkit/settings_file.h"
 #include "toolkit/sound.h"
 #include "toolkit/window_system.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -49,7 +51,7 @@ int main(int argc, char** argv)
     }
     app::report(settingsProblems);
     if (options.replays.verify) {
-        return app::verifyReplay(argc, argv, *options.replays.verify);
+        app::verifyReplay(argc, argv, *options.replays.verify);
     }
     if (const auto problem = toolkit::WindowSystem::zoomBy(options.zoom, app::kLongestScreenSide)) {
         return cannotStart(*problem);
@@ -76,6 +78,7 @@ int main(int argc, char** argv)
                           .buttons = buttons,
                           .volume = volume,
                           .controlsWindow = controlsWindow,
-                          .replays = replays});
+                          .replays = replays,
+                          .makeClock = [] { return std::make_unique<toolkit::MonotonicClock>(); }});
     session.play();
 }

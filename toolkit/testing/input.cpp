@@ -40,6 +40,16 @@ void press(Screen& screen, std::int16_t keyCode, std::int16_t shiftState)
                     detail::modifiers(shiftState));
 }
 
+void pressLater(Screen& screen, std::int16_t keyCode, std::int16_t shiftState)
+{
+    QWindow* window = screen.window().windowHandle();
+    const auto key = static_cast<Qt::Key>(detail::qtKey(keyCode));
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QCoreApplication::postEvent(window,
+                                    new QKeyEvent(type, key, detail::modifiers(shiftState)));
+    }
+}
+
 void press(const Panel& panel, std::int16_t keyCode, std::int16_t shiftState)
 {
     QWidget* window = panel.inside().widget;

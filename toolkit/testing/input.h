@@ -27,6 +27,9 @@ namespace toolkit::testing {
 void activate(Screen& screen);
 // A key press and release, with the given shift state.
 void press(Screen& screen, std::int16_t keyCode, std::int16_t shiftState = shift::None);
+// A key press and release that wait for the window system's next look at its events, as keys
+// the player presses while the game is busy: handled by whatever pump next handles them.
+void pressLater(Screen& screen, std::int16_t keyCode, std::int16_t shiftState = shift::None);
 // A key press and release in a panel that takes the focus, once it has it.
 void press(const Panel& panel, std::int16_t keyCode, std::int16_t shiftState = shift::None);
 // A left click in the middle of a control.
