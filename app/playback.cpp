@@ -3,10 +3,11 @@
 #include "app/observable.h"
 #include "app/recorded_action.h"
 #include "app/replay_vocabulary.h"
+#include "replay/reader.h"
+#include "toolkit/printable.h"
 #include "toolkit/program.h"
 #include "toolkit/pump.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -30,32 +31,32 @@ std::string seconds(Milliseconds time)
 
 }  // namespace
 
-ReplayCheck checkReplay(const std::filesystem::path& path)
+LoadedReplay loadReplay(const std::filesystem::path& path)
 {
-    ReplayCheck check;
-    const std::string name = path.string();
+    LoadedReplay loaded;
+    const std::string name = toolkit::printable(path.string());
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        check.problem = name + ": cannot open it: " + std::strerror(errno);
-        return check;
+        loaded.problem = name + ": cannot open it: " + std::strerror(errno);
+        return loaded;
     }
     replay::Reader reader(file, replayVocabulary(), gameVersion());
-    std::int64_t events = 0;
     while (const std::optional<replay::Event> event = reader.next()) {
         if (const auto* rewound = std::get_if<replay::Rewound>(&event->action)) {
-            check.rewinds.push_back({events, rewound->to});
+            loaded.events.dropAfter(rewound->to);
+        } else {
+            loaded.events.append(*event);
         }
-        ++events;
     }
     if (const auto& error = reader.error()) {
         const std::string where = name + ": " + error->message();
         if (error->kind == replay::Error::Kind::Cut) {
-            check.cut = where;
+            loaded.cut = where;
         } else {
-            check.problem = where;
+            loaded.problem = where;
         }
     }
-    return check;
+    return loaded;
 }
 
 std::string PlaybackOutcome::message() const
@@ -64,26 +65,18 @@ std::string PlaybackOutcome::message() const
         return "replay went another way at " + seconds(at) + " (checkpoint "
                + std::to_string(checkpoints) + ")";
     }
-    std::string text = "replay matched " + std::to_string(checkpoints) + " checkpoints";
+    std::string text = checkpoints == 0
+                           ? "replay verified nothing: no checkpoint was reached"
+                           : "replay matched " + std::to_string(checkpoints) + " checkpoints";
     if (closedByPlayer) {
         text += " before it was closed at " + seconds(at);
     }
     return text;
 }
 
-Playback::Playback(toolkit::Program& program, std::istream& file, const ReplayCheck& check,
-                   Finished finished)
-    : program_(program),
-      reader_(file, replayVocabulary(), gameVersion()),
-      whenFinished_(std::move(finished)),
-      rewinds_(check.rewinds)
+Playback::Playback(toolkit::Program& program, const LiveRecord& events, Finished finished)
+    : program_(program), events_(events), whenFinished_(std::move(finished))
 {
-    // Each rewind's moment becomes the earliest moment it or any later one went back to.
-    for (auto later = rewinds_.rbegin(); later != rewinds_.rend(); ++later) {
-        if (later != rewinds_.rbegin()) {
-            later->to = std::min(later->to, std::prev(later)->to);
-        }
-    }
     scheduleNext();
     if (!moreEvents_) {
         program_.pump().at(program_.pump().now(), [this] { finish({}); });
@@ -94,7 +87,7 @@ Playback::Playback(toolkit::Program& program, std::istream& file, const ReplayCh
 // even inside a pass this one starts.
 void Playback::scheduleNext()
 {
-    const std::optional<replay::Event> event = nextKept();
+    const std::optional<replay::Event> event = events_.next();
     if (!event) {
         moreEvents_ = false;
         return;
@@ -109,22 +102,6 @@ void Playback::scheduleNext()
             finish({.checkpoints = checkpointsMatched_, .at = event.time});
         }
     });
-}
-
-std::optional<replay::Event> Playback::nextKept()
-{
-    while (std::optional<replay::Event> event = reader_.next()) {
-        const std::int64_t place = eventsRead_++;
-        while (nextRewind_ < rewinds_.size() && rewinds_[nextRewind_].event <= place) {
-            ++nextRewind_;
-        }
-        const bool takenBack =
-            nextRewind_ < rewinds_.size() && event->time > rewinds_[nextRewind_].to;
-        if (!takenBack && !std::holds_alternative<replay::Rewound>(event->action)) {
-            return event;
-        }
-    }
-    return std::nullopt;
 }
 
 void Playback::play(const replay::Event& event)

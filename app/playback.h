@@ -1,15 +1,12 @@
 #pragma once
 
+#include "app/live_record.h"
 #include "replay/format.h"
-#include "replay/reader.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <istream>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace toolkit {
 class Program;
@@ -17,25 +14,24 @@ class Program;
 
 namespace app {
 
-// What reading a replay file through found, before any of it is played.
-struct ReplayCheck {
+// A replay file read through, once, before any of it is played: the events the game went on
+// with, kept compressed in memory (about a sixth of the file's size), or why it cannot be played.
+// Reading the file once makes a pipe, a FIFO or a file that changes meanwhile play just as the
+// bytes read: the file is never opened again.
+struct LoadedReplay {
     // Why the file cannot be played, in one line naming the file and the line: "win.replay:
     // line 12: times go backwards (8921 after 9000)".
     std::optional<std::string> problem;
     // Where a recording that stopped in the middle of a line was cut, in the same form: every
     // line before it plays.
     std::optional<std::string> cut;
-    // Each time the player went back: the event's place in the file (the first event is 0) and
-    // the moment it went back to.
-    struct Rewind {
-        std::int64_t event = 0;
-        replay::Milliseconds to{};
-    };
-    std::vector<Rewind> rewinds;
+    // The events in the order of their times, those a rewind took back left out, as the game
+    // that went on from each rewind played them.
+    LiveRecord events;
 };
 
-// Reads the whole file a line at a time, as the game reads every replay, holding one line.
-[[nodiscard]] ReplayCheck checkReplay(const std::filesystem::path& path);
+// Reads the whole file a line at a time, as the game reads every replay.
+[[nodiscard]] LoadedReplay loadReplay(const std::filesystem::path& path);
 
 // How a playback ended.
 struct PlaybackOutcome {
@@ -47,29 +43,29 @@ struct PlaybackOutcome {
     replay::Milliseconds at{};
     bool closedByPlayer = false;
 
-    // "replay matched 12 checkpoints", "replay went another way at 12.345 s (checkpoint 13)".
+    // Whether the game was seen to go the way it went: it matched, at a checkpoint at least.
+    [[nodiscard]] bool verified() const { return matched && checkpoints > 0; }
+    // "replay matched 12 checkpoints", "replay went another way at 12.345 s (checkpoint 13)",
+    // "replay verified nothing: no checkpoint was reached".
     [[nodiscard]] std::string message() const;
-    // 0 when it matched, 1 when it went another way.
-    [[nodiscard]] int status() const { return matched ? 0 : 1; }
+    // 0 when it was verified; 1 when it went another way, or no checkpoint was reached.
+    [[nodiscard]] int status() const { return verified() ? 0 : 1; }
 };
 
-// Plays a replay file on a program that has just started: each recorded input at its moment on
-// the game's clock, through the path the player's own takes, and at each checkpoint compares
-// what a player can see with what the recording saw. It ends at the first checkpoint that
-// differs, at an input that can no longer be given (a screen or control that is not there), at
-// the end of the file, or when the program ends, telling `finished` how it went.
+// Plays a replay on a program that has just started: each recorded input at its moment on the
+// game's clock, through the path the player's own takes, and at each checkpoint compares what a
+// player can see with what the recording saw. It ends at the first checkpoint that differs, at
+// an input that can no longer be given (a screen or control that is not there), at the end of
+// the replay, or when the program ends, telling `finished` how it went.
 //
 // The recorded practice actions (pause, speed, steps) are left out: they set only how fast the
-// game's clock ran on the wall, which is now the pace of whoever watches. The events a rewind
-// dropped are left out too, so the game is the one the player went on with.
+// game's clock ran on the wall, which is now the pace of whoever watches.
 class Playback {
 public:
     using Finished = std::function<void(const PlaybackOutcome&)>;
 
-    // `file` and `check` are those of checkReplay, which found no problem; the file must
-    // outlive the playback.
-    Playback(toolkit::Program& program, std::istream& file, const ReplayCheck& check,
-             Finished finished);
+    // `events` are those of a replay loaded whole, and must outlive the playback.
+    Playback(toolkit::Program& program, const LiveRecord& events, Finished finished);
 
     // The program is ending: by an input of the replay, or because whoever watched closed it.
     void programEnded();
@@ -78,7 +74,6 @@ public:
 
 private:
     void scheduleNext();
-    [[nodiscard]] std::optional<replay::Event> nextKept();
     void play(const replay::Event& event);
     [[nodiscard]] bool give(const replay::Action& action);
     [[nodiscard]] bool checkpointMatches(const replay::Checkpoint& checkpoint);
@@ -86,13 +81,8 @@ private:
     void finish(PlaybackOutcome outcome);
 
     toolkit::Program& program_;
-    replay::Reader reader_;
+    LiveRecord::Reading events_;
     Finished whenFinished_;
-    // The rewinds still ahead, and for each the earliest moment it or any later one went back
-    // to: an event later than that is one the player took back.
-    std::vector<ReplayCheck::Rewind> rewinds_;
-    std::size_t nextRewind_ = 0;
-    std::int64_t eventsRead_ = 0;
     bool moreEvents_ = true;
     int delivering_ = 0;
     int checkpointsMatched_ = 0;

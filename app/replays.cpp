@@ -29,22 +29,22 @@ constexpr int kUnplayableStatus = 2;
 }
 
 // How the playback went, and where the file was cut if it was, then the end of the process.
-[[noreturn]] void report(const PlaybackOutcome& outcome, const ReplayCheck& check)
+[[noreturn]] void report(const PlaybackOutcome& outcome, const LoadedReplay& replay)
 {
-    if (check.cut) {
-        std::fprintf(stderr, "skylantern: %s; played up to there\n", check.cut->c_str());
+    if (replay.cut) {
+        std::fprintf(stderr, "skylantern: %s; played up to there\n", replay.cut->c_str());
     }
     std::printf("%s\n", outcome.message().c_str());
     endWith(outcome.status());
 }
 
-ReplayCheck checkOrRefuse(const std::string& file)
+LoadedReplay loadOrRefuse(const std::string& file)
 {
-    ReplayCheck check = checkReplay(file);
-    if (check.problem) {
-        refuse(*check.problem);
+    LoadedReplay replay = loadReplay(file);
+    if (replay.problem) {
+        refuse(*replay.problem);
     }
-    return check;
+    return replay;
 }
 
 }  // namespace
@@ -52,8 +52,7 @@ ReplayCheck checkOrRefuse(const std::string& file)
 Replays::Replays(const ReplayOptions& options)
 {
     if (options.watch) {
-        watched_ = *options.watch;
-        check_ = checkOrRefuse(*watched_);
+        watched_ = loadOrRefuse(*options.watch);
     } else {
         record(options.record);
     }
@@ -78,6 +77,9 @@ void Replays::record(bool toFile)
         RecordingOrProblem started =
             folder ? startRecording(*folder)
                    : RecordingOrProblem{nullptr, "neither XDG_STATE_HOME nor HOME is a folder"};
+        if (started.note) {
+            std::fprintf(stderr, "skylantern: %s\n", started.note->c_str());
+        }
         if (started.recording) {
             recording_ = std::move(started.recording);
         } else {
@@ -94,27 +96,24 @@ void Replays::record(bool toFile)
 
 void Replays::watch(toolkit::Program& program)
 {
-    const ReplayCheck& check = *check_;
-    played_.emplace(*watched_, std::ios::binary);
     gate_.emplace(program, [&program](const toolkit::Screen& screen, std::int16_t keyCode) {
         return program.screens().nameOf(screen) == "fight"
                && practice::Practice::isPracticeKey(keyCode);
     });
-    playback_.emplace(program, *played_, check,
-                      [check](const PlaybackOutcome& outcome) { report(outcome, check); });
+    playback_.emplace(program, watched_->events,
+                      [this](const PlaybackOutcome& outcome) { report(outcome, *watched_); });
     program.setEndAction([this] { playback_->programEnded(); });
 }
 
-int verifyReplay(int argc, char** argv, const std::string& file)
+void verifyReplay(int argc, char** argv, const std::string& file)
 {
-    const ReplayCheck check = checkOrRefuse(file);
+    const LoadedReplay replay = loadOrRefuse(file);
     const toolkit::WindowSystem windowSystem(argc, argv, {.platform = "offscreen"});
     toolkit::VirtualClock clock;
     toolkit::Program program(clock);
     defineScreens(program);
-    std::ifstream played(file, std::ios::binary);
-    Playback playback(program, played, check,
-                      [&check](const PlaybackOutcome& outcome) { report(outcome, check); });
+    Playback playback(program, replay.events,
+                      [&replay](const PlaybackOutcome& outcome) { report(outcome, replay); });
     program.setEndAction([&playback] { playback.programEnded(); });
     start(program);
     program.run();

@@ -6,7 +6,6 @@
 #include "app/replay_options.h"
 #include "toolkit/recorded_input.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +24,8 @@ namespace app {
 // in the replays folder (or, with --no-record or where no file can be made, in memory alone), or
 // a replay played in the game's windows while the player watches, who may pause, slow, step or
 // close it and do nothing else. A playback ends the process with its status: 0 when it matched,
-// 1 when it went another way, 2 (before any window shows) when the file cannot be played.
+// 1 when it went another way or verified nothing, 2 (before any window shows) when the file
+// cannot be played.
 class Replays {
 public:
     // Opens the run's replay file, or checks the replay to play; nothing listens yet.
@@ -45,17 +45,15 @@ private:
     void record(bool toFile);
     void watch(toolkit::Program& program);
 
-    std::optional<std::string> watched_;
-    std::optional<ReplayCheck> check_;
+    std::optional<LoadedReplay> watched_;
     std::unique_ptr<NewRecording> recording_;
     std::optional<Recorder> recorder_;
-    std::optional<std::ifstream> played_;
     std::optional<toolkit::recorded::PlayerInputGate> gate_;
     std::optional<Playback> playback_;
 };
 
 // --verify: plays the replay with no window, as fast as the machine allows, says how it went in
-// one line and returns the status.
-[[nodiscard]] int verifyReplay(int argc, char** argv, const std::string& file);
+// one line and ends the process with the status.
+[[noreturn]] void verifyReplay(int argc, char** argv, const std::string& file);
 
 }  // namespace app
