@@ -1,5 +1,8 @@
 #include "app/recordings.h"
 
+#include "toolkit/printable.h"
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <ctime>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 namespace app {
@@ -38,11 +42,11 @@ std::string localDateAndTime()
     return text.data();
 }
 
-// A replay the game named itself, and how it sorts: by moment, then by suffix.
-struct Kept {
+// A replay the game named itself: the moment in its name, and the suffix that sets apart the
+// runs of one second.
+struct Named {
     std::string moment;
     int suffix = 0;
-    fs::path path;
 };
 
 constexpr std::string_view kMomentShape = "dddd-dd-dd_dd-dd-dd";
@@ -60,16 +64,14 @@ bool hasShape(std::string_view text, std::string_view shape)
 
 // "2026-12-13_22-15-03.replay" or "2026-12-13_22-15-03-2.replay", as the game names its own;
 // any other name is the player's, suffixes too long for a number among them.
-std::optional<Kept> ownReplay(const fs::path& path)
+std::optional<Named> replayNamed(std::string_view name)
 {
-    const std::string filename = path.filename().string();
-    const std::string_view name = filename;
     if (name.size() < kMomentShape.size() + kReplayExtension.size()
         || !name.ends_with(kReplayExtension)
         || !hasShape(name.substr(0, kMomentShape.size()), kMomentShape)) {
         return std::nullopt;
     }
-    Kept kept{std::string(name.substr(0, kMomentShape.size())), 1, path};
+    Named kept{std::string(name.substr(0, kMomentShape.size())), 1};
     const std::string_view suffix = name.substr(
         kMomentShape.size(), name.size() - kMomentShape.size() - kReplayExtension.size());
     if (suffix.empty()) {
@@ -112,35 +114,118 @@ std::unique_ptr<NewRecording> claimName(const fs::path& folder, std::string& pro
             return std::make_unique<NewRecording>(path, fd);
         }
         if (errno != EEXIST) {
-            problem = "cannot create " + path.string() + ": " + std::strerror(errno);
+            problem =
+                "cannot create " + toolkit::printable(path.string()) + ": " + std::strerror(errno);
             return nullptr;
         }
     }
-    problem = "cannot find a free name for a replay in " + folder.string();
+    problem = "cannot find a free name for a replay in " + toolkit::printable(folder.string());
     return nullptr;
 }
 
-// Deletes the oldest of the game's own replays beyond those kept; anything else in the folder
-// stays as it is.
-void deleteOldReplays(const fs::path& folder)
+// A replay of the game's own in its folder, and when it was last written.
+struct Kept {
+    std::string name;
+    Named named;
+    timespec written{};
+};
+
+bool writtenEarlier(const Kept& a, const Kept& b)
+{
+    return std::tie(a.written.tv_sec, a.written.tv_nsec, a.named.moment, a.named.suffix)
+           < std::tie(b.written.tv_sec, b.written.tv_nsec, b.named.moment, b.named.suffix);
+}
+
+// Whether the entry is a replay the game wrote: named as the game names them, a regular file of
+// the player's with no other name (a hard link is someone's on purpose), and not the file the
+// run is writing now.
+std::optional<Kept> gamesOwnReplay(int folder, const char* name, const struct stat& writing)
+{
+    const std::optional<Named> named = replayNamed(name);
+    struct stat status {};
+    if (!named || ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_uid != ::geteuid()
+        || (status.st_dev == writing.st_dev && status.st_ino == writing.st_ino)) {
+        return std::nullopt;
+    }
+    return Kept{name, *named, status.st_mtim};
+}
+
+// The game's own replays in the folder open as `folder`, all but the one being written.
+std::vector<Kept> gamesOwnReplays(int folder, const struct stat& writing)
 {
     std::vector<Kept> replays;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        std::optional<Kept> replay = ownReplay(entry.path());
-        if (replay && entry.is_regular_file(error) && !entry.is_symlink(error)) {
+    DIR* listing = ::fdopendir(::dup(folder));
+    if (listing == nullptr) {
+        return replays;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::optional<Kept> replay = gamesOwnReplay(folder, entry->d_name, writing)) {
             replays.push_back(std::move(*replay));
         }
     }
-    if (replays.size() <= kReplaysKept) {
+    ::closedir(listing);
+    return replays;
+}
+
+// Deletes the oldest of the game's own replays beyond those kept, oldest by when they were last
+// written (the name's moment, the local time at the start, only settles ties): the file being
+// written is never among them, whatever the clock or the time zone did meanwhile, and anything
+// else in the folder stays as it is.
+void deleteOldReplays(int folder, const struct stat& writing)
+{
+    std::vector<Kept> replays = gamesOwnReplays(folder, writing);
+    const std::size_t othersKept = kReplaysKept - 1;
+    if (replays.size() <= othersKept) {
         return;
     }
-    std::sort(replays.begin(), replays.end(), [](const Kept& a, const Kept& b) {
-        return std::tie(a.moment, a.suffix) < std::tie(b.moment, b.suffix);
-    });
-    for (std::size_t old = 0; old < replays.size() - kReplaysKept; ++old) {
-        fs::remove(replays[old].path, error);
+    std::sort(replays.begin(), replays.end(), writtenEarlier);
+    for (std::size_t old = 0; old < replays.size() - othersKept; ++old) {
+        ::unlinkat(folder, replays[old].name.c_str(), 0);
     }
+}
+
+// The folder, opened as the game's own: a folder of the player's, not a link to one. Why the
+// game leaves what is in it alone, when it does.
+struct OwnFolder {
+    int descriptor = -1;
+    std::optional<std::string> notOwn;
+};
+
+OwnFolder openOwnFolder(const fs::path& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
+        const std::string why =
+            errno == ELOOP || errno == ENOTDIR ? "is a link to a folder" : std::strerror(errno);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        return {-1, why};
+    }
+    if (status.st_uid != ::geteuid()) {
+        ::close(descriptor);
+        return {-1, "belongs to another user"};
+    }
+    return {descriptor, std::nullopt};
+}
+
+// Keeps the folder to kReplaysKept of the game's own replays, the one being written among them;
+// a folder that is not the game's own is left as it is, and the note says why.
+std::optional<std::string> pruneReplays(const fs::path& folder, int writingDescriptor)
+{
+    const OwnFolder own = openOwnFolder(folder);
+    if (own.notOwn) {
+        return "the replays folder " + toolkit::printable(folder.string()) + " " + *own.notOwn
+               + ": the game deletes none of the old replays there";
+    }
+    struct stat writing {};
+    if (::fstat(writingDescriptor, &writing) == 0) {
+        deleteOldReplays(own.descriptor, writing);
+    }
+    ::close(own.descriptor);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -161,15 +246,16 @@ std::optional<fs::path> replaysFolder()
 RecordingOrProblem startRecording(const fs::path& folder)
 {
     if (const std::error_code error = makeFolders(folder)) {
-        return {nullptr, "cannot create " + folder.string() + ": " + error.message()};
+        return {nullptr,
+                "cannot create " + toolkit::printable(folder.string()) + ": " + error.message()};
     }
     std::string problem;
     std::unique_ptr<NewRecording> recording = claimName(folder, problem);
     if (!recording) {
         return {nullptr, problem};
     }
-    deleteOldReplays(folder);
-    return {std::move(recording), {}};
+    std::optional<std::string> note = pruneReplays(folder, recording->file.descriptor());
+    return {std::move(recording), {}, std::move(note)};
 }
 
 ReplayFile::ReplayFile(const fs::path& path)

@@ -32,6 +32,9 @@ public:
 
     [[nodiscard]] bool take(std::string_view line) override;
 
+    // The descriptor it writes to, -1 when the file could not be opened.
+    [[nodiscard]] int descriptor() const { return descriptor_; }
+
 private:
     int descriptor_;
 };
@@ -49,11 +52,14 @@ struct NewRecording {
 
 // Creates the folder where missing, private to the player (0700), and in it a new file named by
 // the local date and time ("2026-12-13_22-15-03.replay", "...-03-2.replay" when that is taken),
-// then deletes the oldest of the game's own replays beyond kReplaysKept. Returns the file, or
-// one line saying why there is none.
+// then deletes the oldest of the game's own replays beyond kReplaysKept, never the new one: only
+// files the game named, regular files of the player's with one name, in a folder of the
+// player's that is no link. Returns the file, or one line saying why there is none; and a note
+// when the folder is not the game's own to prune.
 struct RecordingOrProblem {
     std::unique_ptr<NewRecording> recording;
     std::string problem;
+    std::optional<std::string> note;
 };
 [[nodiscard]] RecordingOrProblem startRecording(const std::filesystem::path& folder);
 

@@ -27,8 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +43,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -91,16 +94,25 @@ using WallTimers = std::deque<std::unique_ptr<toolkit::Timer>>;  // each stays w
 
 // Plays a replay on a fresh game in virtual time, at the clock's pace, as --verify does; with
 // `hand`, something that acts on the clock meanwhile.
+app::PlaybackOutcome playBack(const app::LoadedReplay& replay, toolkit::Clock& clock,
+                              const std::function<void(toolkit::Program&, WallTimers&)>& hand);
+
 app::PlaybackOutcome playBack(const fs::path& file, toolkit::Clock& clock,
                               const std::function<void(toolkit::Program&, WallTimers&)>& hand = {})
 {
-    const app::ReplayCheck check = app::checkReplay(file);
-    EXPECT_FALSE(check.problem) << *check.problem;
+    const app::LoadedReplay replay = app::loadReplay(file);
+    EXPECT_FALSE(replay.problem) << *replay.problem;
+    return playBack(replay, clock, hand);
+}
+
+// Plays a replay already loaded, as the game plays one it has read.
+app::PlaybackOutcome playBack(const app::LoadedReplay& replay, toolkit::Clock& clock,
+                              const std::function<void(toolkit::Program&, WallTimers&)>& hand)
+{
     std::optional<app::PlaybackOutcome> outcome;
     toolkit::Program program(clock);
     app::defineScreens(program);
-    std::ifstream played(file, std::ios::binary);
-    app::Playback playback(program, played, check,
+    app::Playback playback(program, replay.events,
                            [&outcome](const app::PlaybackOutcome& how) { outcome = how; });
     program.setEndAction([&playback] { playback.programEnded(); });
     app::start(program);
@@ -319,7 +331,7 @@ TEST(Replays, aRewindDropsTheLaterEventsFromTheLiveRecordAndMarksTheFile)
     }
     EXPECT_EQ(recorder.events().back().time, replay::Milliseconds(1500));
     EXPECT_TRUE(contentsOf(file).ends_with("\n2500 rewound 1500\n"));
-    EXPECT_FALSE(app::checkReplay(file).problem);
+    EXPECT_FALSE(app::loadReplay(file).problem);
 }
 
 // The live record keeps its older lines compressed in blocks: whatever moment a rewind goes back
@@ -392,9 +404,9 @@ TEST(Replays, aRecordingCutShortPlaysUpToItsLastWholeEvent)
             const std::string kept = whole.substr(0, length);
             const fs::path file = folder.path() / "cut.replay";
             std::ofstream(file, std::ios::trunc) << kept;
-            const app::ReplayCheck check = app::checkReplay(file);
-            EXPECT_FALSE(check.problem);
-            EXPECT_EQ(check.cut.has_value(), length != lineEnd) << length;
+            const app::LoadedReplay replay = app::loadReplay(file);
+            EXPECT_FALSE(replay.problem);
+            EXPECT_EQ(replay.cut.has_value(), length != lineEnd) << length;
             const std::string wholeLines = whole.substr(0, lineEnd);
             EXPECT_EQ(
                 playBack(file).message(),
@@ -424,12 +436,179 @@ TEST(Replays, aFileThatIsNoReplayIsRefusedNamingItAndTheLine)
         {rewound, "rewound.replay: line 3: "},
     };
     for (const Case& c : cases) {
-        const app::ReplayCheck check = app::checkReplay(c.file);
-        ASSERT_TRUE(check.problem) << c.file;
-        EXPECT_TRUE(check.problem->starts_with(c.file.string())) << *check.problem;
-        EXPECT_NE(check.problem->find(c.problem), std::string::npos) << *check.problem;
-        EXPECT_EQ(check.problem->find('\n'), std::string::npos);
+        const app::LoadedReplay replay = app::loadReplay(c.file);
+        ASSERT_TRUE(replay.problem) << c.file;
+        EXPECT_TRUE(replay.problem->starts_with(c.file.string())) << *replay.problem;
+        EXPECT_NE(replay.problem->find(c.problem), std::string::npos) << *replay.problem;
+        EXPECT_EQ(replay.problem->find('\n'), std::string::npos);
     }
+}
+
+// The trick without its punch: a replay that goes another way.
+std::string trickWithoutItsPunch()
+{
+    std::string text = contentsOf(kReplays / "winning-trick.replay");
+    const std::string punch = "\n10900 key-down fight 32 0\n";
+    const auto at = text.find(punch);
+    EXPECT_NE(at, std::string::npos);
+    return text.replace(at, punch.size(), "\n");
+}
+
+// Writes `text` from another thread into whatever `path` is, once it opens: how a pipe or a FIFO
+// is filled while the game reads it.
+std::thread writeInto(const fs::path& path, std::string text)
+{
+    return std::thread([path, text = std::move(text)] { std::ofstream(path) << text; });
+}
+
+// The game reads a replay once, whatever it comes through: a pipe and a FIFO play as the file
+// does, and a file replaced or cut short after it was read plays as it was read. A file that
+// went another way through a pipe says so, never that it matched.
+TEST(Replays, aReplayIsReadOnceWhereverItComesFrom)
+{
+    const TemporaryFolder folder;
+    struct Case {
+        std::string what;
+        std::function<app::LoadedReplay(const std::string& text)> load;
+    };
+    const std::vector<Case> cases{
+        {"a file",
+         [&folder](const std::string& text) {
+             std::ofstream(folder.path() / "plain.replay") << text;
+             return app::loadReplay(folder.path() / "plain.replay");
+         }},
+        {"a pipe",
+         [](const std::string& text) {
+             std::array<int, 2> ends{};
+             EXPECT_EQ(pipe(ends.data()), 0);
+             std::thread writer([&ends, &text] {
+                 EXPECT_EQ(write(ends[1], text.data(), text.size()),
+                           static_cast<ssize_t>(text.size()));
+                 close(ends[1]);
+             });
+             app::LoadedReplay loaded = app::loadReplay("/dev/fd/" + std::to_string(ends[0]));
+             writer.join();
+             close(ends[0]);
+             return loaded;
+         }},
+        {"a FIFO",
+         [&folder](const std::string& text) {
+             const fs::path fifo = folder.path() / "fifo.replay";
+             fs::remove(fifo);
+             EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+             std::thread writer = writeInto(fifo, text);
+             app::LoadedReplay loaded = app::loadReplay(fifo);
+             writer.join();
+             return loaded;
+         }},
+        {"a file replaced once read",
+         [&folder](const std::string& text) {
+             const fs::path file = folder.path() / "replaced.replay";
+             std::ofstream(file) << text;
+             app::LoadedReplay loaded = app::loadReplay(file);
+             std::ofstream(file, std::ios::trunc) << "skylantern replay 1\ngame 0.1.0\n5 bogus\n";
+             return loaded;
+         }},
+        {"a file cut short once read",
+         [&folder](const std::string& text) {
+             const fs::path file = folder.path() / "cut.replay";
+             std::ofstream(file) << text;
+             app::LoadedReplay loaded = app::loadReplay(file);
+             fs::resize_file(file, text.size() / 2);
+             return loaded;
+         }},
+    };
+    const std::string trick = contentsOf(kReplays / "winning-trick.replay");
+    const std::string matched =
+        "replay matched " + std::to_string(checkpointsIn(trick)) + " checkpoints";
+    const std::string noPunch = trickWithoutItsPunch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [text, message] :
+             {std::pair{trick, matched}, {noPunch, std::string("replay went another way")}}) {
+            const app::LoadedReplay loaded = c.load(text);
+            ASSERT_FALSE(loaded.problem) << *loaded.problem;
+            toolkit::VirtualClock clock;
+            const app::PlaybackOutcome outcome = playBack(loaded, clock, {});
+            EXPECT_TRUE(outcome.message().starts_with(message)) << outcome.message();
+            EXPECT_EQ(outcome.status(), text == trick ? 0 : 1);
+        }
+    }
+}
+
+// A replay that reaches no checkpoint shows nothing the game could be checked against: it is
+// no match, and says so.
+TEST(Replays, aReplayThatReachesNoCheckpointVerifiesNothing)
+{
+    const TemporaryFolder folder;
+    const std::string walk =
+        "skylantern replay 1\ngame 0.1.0\n400 press title Enter\n400 release title Enter\n";
+    for (const std::string& text : {walk, walk + "600 close selection\n"}) {
+        std::ofstream(folder.path() / "nothing.replay", std::ios::trunc) << text;
+        const app::PlaybackOutcome outcome = playBack(folder.path() / "nothing.replay");
+        EXPECT_EQ(outcome.message(), "replay verified nothing: no checkpoint was reached");
+        EXPECT_EQ(outcome.status(), 1);
+    }
+}
+
+// A file with a line a year ahead is refused at once, at that line, instead of being played for
+// a year of game time; a game left alone records a checkpoint at least once a minute, so that a
+// real recording is never refused so.
+TEST(Replays, aReplayTakesTimeByTheLinesItHoldsNotByTheMomentsItNames)
+{
+    const TemporaryFolder folder;
+    const fs::path farAhead = folder.path() / "far.replay";
+    std::ofstream(farAhead) << "skylantern replay 1\ngame 0.1.0\n"
+                               "2000 press title Enter\n2000 release title Enter\n"
+                               "31536000000 checkpoint 0123456789abcdef\n";
+    const auto started = std::chrono::steady_clock::now();
+    const app::LoadedReplay refused = app::loadReplay(farAhead);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    ASSERT_TRUE(refused.problem);
+    EXPECT_NE(refused.problem->find("line 5: time 31536000000 comes more than 60000 ms after 2000"),
+              std::string::npos)
+        << *refused.problem;
+
+    const fs::path idle = folder.path() / "idle.replay";
+    {
+        toolkit::VirtualClock clock;
+        toolkit::Program program(clock, [] {});
+        app::ReplayFile out(idle);
+        const app::Recorder recorder(program, &out, idle.string());
+        app::defineScreens(program);
+        app::start(program);
+        program.pump().at(200s,
+                          [&program] { input::press(*program.screens().find("title"), key::Tab); });
+        program.pump().runUntil(250s);
+    }
+    const app::LoadedReplay recorded = app::loadReplay(idle);
+    EXPECT_FALSE(recorded.problem) << *recorded.problem;
+    EXPECT_GE(checkpointsIn(contentsOf(idle)), 4) << contentsOf(idle);
+    EXPECT_EQ(playBack(idle).status(), 0);
+}
+
+// An event the format cannot hold ends the file where it stands, with one line: every line in it
+// reads back, and the run plays on.
+TEST(Replays, anEventNoReplayCanHoldEndsTheFileWithOneLine)
+{
+    const TemporaryFolder folder;
+    const fs::path file = folder.path() / "ended.replay";
+    toolkit::VirtualClock clock;
+    toolkit::Program program(clock, [] {});
+    app::ReplayFile out(file);
+    app::Recorder recorder(program, &out, file.string());
+    app::defineScreens(program);
+    app::start(program);
+    program.pump().runUntil(2500ms);
+    ::testing::internal::CaptureStderr();
+    recorder.rewoundTo(replay::Milliseconds(2400), replay::Milliseconds(2500));
+    recorder.rewoundTo(replay::Milliseconds(2450), replay::Milliseconds(2300));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(said.starts_with("skylantern: cannot write the replay " + file.string() + ": "))
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(contentsOf(file).ends_with("\n2500 rewound 2400\n"));
+    EXPECT_FALSE(app::loadReplay(file).problem);
 }
 
 // While a replay plays, the player's own keys and clicks reach no screen; the keys let through
@@ -580,6 +759,110 @@ TEST_F(ReplaysFolder, keepsTheNewestFiftyOfItsOwnAndNothingElseIsTouched)
     EXPECT_TRUE(fs::exists(started.recording->path));
     for (const std::string& name : foreign) {
         EXPECT_TRUE(fs::exists(folder / name)) << name;
+    }
+}
+
+// A file named as the game names its replays, last written `age` ago (negative: later than now).
+void makeReplay(const fs::path& folder, const std::string& name, std::chrono::seconds age)
+{
+    std::ofstream(folder / name) << "skylantern replay 1\ngame 0.1.0\n";
+    fs::last_write_time(folder / name, fs::file_time_type::clock::now() - age);
+}
+
+// The game's name for the replay of a run on day `day` (10 to 99) of a month long past.
+std::string replayOfDay(int day) { return "2001-02-" + std::to_string(day) + "_10-00-00.replay"; }
+
+// Replays of days 10, 11, ... each last written an hour after the one before; their names.
+std::vector<std::string> makeDailyReplays(const fs::path& folder, int count)
+{
+    std::vector<std::string> names;
+    for (int day = 10; day < 10 + count; ++day) {
+        names.push_back(replayOfDay(day));
+        makeReplay(folder, names.back(), std::chrono::hours(1000 - day));
+    }
+    return names;
+}
+
+// The game deletes only replays it wrote, and never the one it is writing: not when fifty are
+// named and last written later than now (the clock was put back, or the time zone changed), nor
+// one with a second name, nor one of another user's; and nothing in a folder that is a link to
+// another, which it says in one line.
+TEST_F(ReplaysFolder, prunesOnlyTheGamesOwnReplaysAndNeverTheOneItWrites)
+{
+    struct Case {
+        std::string what;
+        // Makes the folder's replays; returns the names that must stay.
+        std::function<std::set<std::string>(const fs::path& folder)> arrange;
+        int replaysLeft;
+        bool folderIsALink = false;
+    };
+    const bool root = geteuid() == 0;
+    const std::vector<Case> cases{
+        {"fifty later than now",
+         [](const fs::path& folder) {
+             std::set<std::string> stay;
+             for (int second = 10; second < 60; ++second) {
+                 const std::string name = "2099-01-01_00-00-" + std::to_string(second) + ".replay";
+                 makeReplay(folder, name, std::chrono::seconds(second) - std::chrono::days(365));
+                 if (second != 59) {
+                     stay.insert(name);
+                 }
+             }
+             return stay;
+         },
+         50},
+        {"a second name",
+         [](const fs::path& folder) {
+             const std::vector<std::string> names = makeDailyReplays(folder, 55);
+             fs::create_hard_link(folder / names.front(), folder.parent_path() / "kept");
+             return std::set<std::string>{names.front()};
+         },
+         51},
+        {"another user's",
+         [root](const fs::path& folder) {
+             const std::vector<std::string> names = makeDailyReplays(folder, 55);
+             if (!root) {
+                 return std::set<std::string>{};
+             }
+             EXPECT_EQ(chown((folder / names.front()).c_str(), 65534, 65534), 0);
+             return std::set<std::string>{names.front()};
+         },
+         root ? 51 : 50},
+        {"a folder that is a link",
+         [](const fs::path& folder) {
+             const fs::path elsewhere = folder.parent_path() / "elsewhere";
+             fs::create_directories(elsewhere);
+             fs::create_directory_symlink(elsewhere, folder);
+             const std::vector<std::string> names = makeDailyReplays(elsewhere, 60);
+             return std::set<std::string>(names.begin(), names.end());
+         },
+         61, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = state.path() / c.what / "replays";
+        fs::create_directories(c.folderIsALink ? folder.parent_path() : folder);
+        const std::set<std::string> stay = c.arrange(folder);
+
+        const app::RecordingOrProblem started = app::startRecording(folder);
+
+        ASSERT_TRUE(started.recording) << started.problem;
+        struct stat written {};
+        ASSERT_EQ(fstat(started.recording->file.descriptor(), &written), 0);
+        EXPECT_EQ(written.st_nlink, 1U) << "the file being written is still in the folder";
+        EXPECT_TRUE(fs::exists(started.recording->path));
+        for (const std::string& name : stay) {
+            EXPECT_TRUE(fs::exists(folder / name)) << name;
+        }
+        int replays = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            replays += entry.path().extension() == ".replay";
+        }
+        EXPECT_EQ(replays, c.replaysLeft);
+        EXPECT_EQ(started.note.has_value(), c.folderIsALink);
+        if (started.note) {
+            EXPECT_NE(started.note->find("is a link"), std::string::npos) << *started.note;
+        }
     }
 }
 
