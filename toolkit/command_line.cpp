@@ -111,6 +111,13 @@ void CommandLine::addValue(const std::string& name, const std::string& valueName
                         .onValue = std::move(onValue)});
 }
 
+void CommandLine::makeExclusive(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        options_[find(name).value()].exclusive = true;
+    }
+}
+
 std::optional<int> CommandLine::read(int argc, const char* const* argv)
 {
     const Reading reading = sortOut(argc, argv);
@@ -131,6 +138,9 @@ std::optional<int> CommandLine::read(int argc, const char* const* argv)
     }
     if (!reading.arguments.empty()) {
         return refuse("Unexpected argument '" + reading.arguments.front() + "'.");
+    }
+    if (const auto clash = exclusiveClash(reading)) {
+        return refuse(*clash);
     }
     if (const auto mistake = handOver(reading)) {
         return refuse(*mistake);
@@ -214,6 +224,25 @@ std::optional<std::string> CommandLine::readOption(const std::string& word, Word
         given.push_back({*option, words.take()});
     }
     return std::nullopt;
+}
+
+std::optional<std::string> CommandLine::exclusiveClash(const Reading& reading) const
+{
+    std::vector<std::size_t> exclusive;
+    for (const Given& given : reading.given) {
+        if (options_[given.option].exclusive) {
+            exclusive.push_back(given.option);
+        }
+    }
+    if (exclusive.size() < 2) {
+        return std::nullopt;
+    }
+    const std::string first = dashed(options_[exclusive[0]].names.back());
+    const std::string second = dashed(options_[exclusive[1]].names.back());
+    if (first == second) {
+        return first + " cannot be given twice: it asks for a run of its own.";
+    }
+    return first + " and " + second + " cannot be given together: each asks for a run of its own.";
 }
 
 // Values first, then switches, so that a switch can settle what a value left open.

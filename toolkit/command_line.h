@@ -27,6 +27,10 @@ public:
     // An option with a value, like --size N. Given more than once, the last value holds.
     void addValue(const std::string& name, const std::string& valueName,
                   const std::string& description, ValueReader onValue);
+    // Options that each ask for a whole run of their own, such as playing a file instead of the
+    // game: a command line gives one of them at most, and that one once. Each must have been
+    // added.
+    void makeExclusive(const std::vector<std::string>& names);
 
     // Reads the arguments and hands each option that is set to its reader: values first, then
     // switches, each in the order they were added. Returns the exit status when the program is to
@@ -44,6 +48,7 @@ private:
         std::string description;
         std::function<void()> onSet;
         ValueReader onValue;
+        bool exclusive = false;
     };
     // An option as the command line gave it: which of options_, and its value.
     struct Given {
@@ -63,6 +68,7 @@ private:
     [[nodiscard]] Reading sortOut(int argc, const char* const* argv) const;
     [[nodiscard]] std::optional<std::string> readOption(const std::string& word, Words& words,
                                                         std::vector<Given>& given) const;
+    [[nodiscard]] std::optional<std::string> exclusiveClash(const Reading& reading) const;
     [[nodiscard]] std::optional<std::string> handOver(const Reading& reading) const;
     int refuse(const std::string& mistake) const;
 

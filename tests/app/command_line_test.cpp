@@ -135,6 +135,36 @@ TEST(CommandLine, aMistakeWritesOutTheControlCharactersOfWhatWasGiven)
     }
 }
 
+// --replay, --verify and --demo each play a replay in place of the game: two of them, or one of
+// them twice, would leave the game to guess which the player meant.
+TEST(CommandLine, aRunTakesOneReplayAtMost)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--verify", "a.replay", "--replay", "b.replay"},
+         "skylantern: --verify and --replay cannot be given together: each asks for a run of its "
+         "own. See skylantern --help.\n"},
+        {{"--verify", "a.replay", "--verify=b.replay"},
+         "skylantern: --verify cannot be given twice: it asks for a run of its own. See "
+         "skylantern --help.\n"},
+        {{"--demo", "--zoom", "2", "-replay", "b.replay"},
+         "skylantern: --demo and --replay cannot be given together: each asks for a run of its "
+         "own. See skylantern --help.\n"},
+        {{"--demo", "--demo"},
+         "skylantern: --demo cannot be given twice: it asks for a run of its own. See skylantern "
+         "--help.\n"},
+    };
+    for (const Case& c : cases) {
+        const Reading reading = read(c.arguments);
+        EXPECT_EQ(reading.options.exitStatus, 2);
+        EXPECT_EQ(reading.err, c.err);
+        EXPECT_EQ(reading.out, "");
+    }
+}
+
 TEST(CommandLine, aSwitchRunsItsActionOnlyWhenGiven)
 {
     for (const bool given : {false, true}) {

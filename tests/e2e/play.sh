@@ -712,6 +712,8 @@ command_line() {
     expect_refusal 2 "Unknown option 'mystery'" -- --mystery
     step "a negative zoom"
     expect_refusal 2 "--zoom: " -- --zoom -2
+    step "two replays to play"
+    expect_refusal 2 "--verify and --replay cannot be given together" -- --verify a --replay b
     rm -f "$WORK/game.err"
 }
 
