@@ -61,6 +61,10 @@ int main(int argc, char** argv)
         return cannotStart(*display.problem);
     }
     toolkit::WindowSystem windowSystem(argc, argv, display);
+    if (const auto problem =
+            windowSystem.screenScaleProblem(options.zoom, app::kLongestScreenSide)) {
+        return cannotStart(*problem);
+    }
     windowSystem.identifyAs(kDesktopEntry);
     if (const auto missing = app::missingPictures(pictures::kAll); !missing.empty()) {
         return cannotStart("a picture of the game is missing: " + missing.front());

@@ -48,6 +48,8 @@ void offerReplayOptions(toolkit::CommandLine& commandLine, Options& options)
                               options.practice.slowdown = kDemoSlowdown;
                               options.practice.panelOpen = true;
                           });
+    // Each plays one replay in place of the game, so a run takes only one of them.
+    commandLine.makeExclusive({"replay", "verify", "demo"});
 }
 
 }  // namespace app

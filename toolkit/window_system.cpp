@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QPalette>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -276,6 +277,15 @@ std::optional<std::string> WindowSystem::zoomBy(int zoom, Twips longestScreenSid
         setenv("QT_SCALE_FACTOR", factor.constData(), 1);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> WindowSystem::screenScaleProblem(int zoom, Twips longestScreenSide) const
+{
+    std::vector<detail::ScreenRatio> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.push_back({screen->name().toStdString(), screen->devicePixelRatio()});
+    }
+    return detail::screenRatioProblem(screens, zoom, detail::toPixels(longestScreenSide));
 }
 
 DisplayChoice WindowSystem::chooseDisplay()

@@ -61,6 +61,14 @@ public:
     // shown so, in one line, or nothing.
     static std::optional<std::string> zoomBy(int zoom, Twips longestScreenSide);
 
+    // Once the window system has started, before the first window shows: the same refusal as
+    // zoomBy(), for the scale at which each screen shows the game in the end. Besides
+    // QT_SCALE_FACTOR, the desktop may scale every screen by a factor of its own
+    // (QT_SCREEN_SCALE_FACTORS, its DPI, Qt's rounding of it), which only the started window
+    // system knows. Returns why the screens cannot show the game, in one line, or nothing.
+    [[nodiscard]] std::optional<std::string> screenScaleProblem(int zoom,
+                                                                Twips longestScreenSide) const;
+
     // Before the window system starts: picks the desktop Qt would open its windows on (Wayland
     // in a Wayland session when Qt's Wayland plugin is installed, X otherwise, or whatever
     // QT_QPA_PLATFORM lists, in its order): the first whose plugin is installed and whose

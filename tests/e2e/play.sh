@@ -9,7 +9,7 @@
 # CLOSE_WINDOW  the helper that sends a window the close box's WM_DELETE_WINDOW
 # ARTIFACT_DIR  where screenshots are kept (created when missing)
 # SCENARIO      walk-and-fight | end-commands | no-display | command-line | window-sizes |
-#               recipe | practice-slow | practice-steps
+#               screen-scale | recipe | practice-slow | practice-steps
 #
 # Every failure names its scenario and step, lists the visible windows and keeps a screenshot
 # as ARTIFACT_DIR/failure-SCENARIO.png.
@@ -622,6 +622,49 @@ window_sizes() {
     expect_clean_exit 10
 }
 
+# Screen scales: besides QT_SCALE_FACTOR, the desktop may scale each screen by a factor of its own
+# (QT_SCREEN_SCALE_FACTORS, its DPI, Qt's rounding of it). A screen at whose scale the game would
+# not fit a window of 8192 pixels a side, or would lose pixels, is one line and status 1 as soon
+# as the window system has started, before any window shows; a scale that fits opens the windows.
+screen_scale() {
+    start_x 2560x2048
+    # Each case: the environment, "--", and the game's arguments.
+    local cases=(
+        "QT_SCREEN_SCALE_FACTORS=20 --"
+        "QT_SCREEN_SCALE_FACTORS=1000 -- --zoom 4"
+        "QT_SCREEN_SCALE_FACTORS=5 -- --zoom 4"
+        "QT_SCREEN_SCALE_FACTORS=0.5 --"
+        "QT_SCALE_FACTOR=4 QT_SCREEN_SCALE_FACTORS=5 --"
+        "QT_ENABLE_HIGHDPI_SCALING=0 QT_SCREEN_SCALE_FACTORS=20 --"
+        "QT_FONT_DPI=1600 QT_SCALE_FACTOR_ROUNDING_POLICY=Round --"
+    )
+    local quickly=10 each started
+    for each in "${cases[@]}"; do
+        step "$each"
+        started=$SECONDS
+        # shellcheck disable=SC2086 # a case is a list of words
+        expect_refusal 1 "the scale of the screen 'screen' must be from " \
+            DISPLAY="$DISPLAY_NAME" XDG_STATE_HOME="$WORK/state" $each
+        ((SECONDS - started <= quickly)) || fail "the refusal took $((SECONDS - started)) s"
+    done
+
+    CASE="QT_SCREEN_SCALE_FACTORS=2 --zoom 2"
+    GAME_ARGS=(--zoom 2)
+    GAME_SESSION=(XDG_RUNTIME_DIR="$WORK/runtime" QT_SCREEN_SCALE_FACTORS=2)
+    start_game
+    step "title screen"
+    expect_screen_change "" "Sky Lantern Second Legend"
+    # shellcheck disable=SC2034 # all of them are set by getwindowgeometry --shell
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    ((WIDTH == 4 * 486 && HEIGHT > 4 * 417)) ||
+        fail "the window is ${WIDTH}x${HEIGHT}, not 4 times the title's 486 x 417 and a menu bar"
+    step "pressing Del"
+    focus "$WID"
+    press Delete
+    expect_clean_exit 10
+}
+
 # Runs the game with no usable display and the given environment and arguments ("--" between
 # them), and expects it to end by itself with status $1 after one line on stderr that begins
 # with $2.
@@ -712,6 +755,8 @@ command_line() {
     expect_refusal 2 "Unknown option 'mystery'" -- --mystery
     step "a negative zoom"
     expect_refusal 2 "--zoom: " -- --zoom -2
+    step "two replays to play"
+    expect_refusal 2 "--verify and --replay cannot be given together" -- --verify a --replay b
     rm -f "$WORK/game.err"
 }
 
@@ -727,6 +772,7 @@ end-commands) end_commands ;;
 no-display) no_display ;;
 command-line) command_line ;;
 window-sizes) window_sizes ;;
+screen-scale) screen_scale ;;
 recipe) recipe ;;
 practice-slow) practice_slow ;;
 practice-steps) practice_steps ;;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@ using toolkit::detail::Desktop;
 using toolkit::detail::desktopOf;
 using toolkit::detail::platformsQtTries;
 using toolkit::detail::pluginOf;
+using toolkit::detail::screenRatioProblem;
 using toolkit::detail::screenScale;
 using toolkit::detail::SessionEnvironment;
 using Platforms = std::vector<std::string>;
@@ -186,6 +188,68 @@ TEST(ScreenScale, aRefusalNamesTheFactorsThatWouldFit)
               "QT_SCALE_FACTOR must be a number from 0.25 to 4.21 at zoom 4, not '1e308'");
     EXPECT_EQ(screenScale("0.3", 3, 486).problem,
               "QT_SCALE_FACTOR must be a number from 0.34 to 5.61 at zoom 3, not '0.3'");
+    EXPECT_EQ(screenScale("\x1b[2J", 1, 486).problem,
+              "QT_SCALE_FACTOR must be a number from 1 to 16.85, not '\\x1b[2J'");
+}
+
+// The started window system scales each screen by what QT_SCALE_FACTOR and the zoom ask, and by
+// what the screen adds (QT_SCREEN_SCALE_FACTORS, the desktop's DPI, Qt's rounding of it): the
+// device pixel ratio of every screen must keep the screens within the largest window side and at
+// one device pixel or more for each pixel of their layout.
+TEST(ScreenScale, everyScreensOwnRatioMustFitAsTheFactorDoes)
+{
+    using Screens = std::vector<toolkit::detail::ScreenRatio>;
+    constexpr int kLongestSide = 486;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        Screens screens;
+        int zoom;
+        std::optional<std::string> problem;
+    };
+    const Case cases[] = {
+        {{{"HDMI-1", 1}}, 1, kUnset},
+        {{{"HDMI-1", 4}}, 4, kUnset},
+        {{{"HDMI-1", 16.85}}, 1, kUnset},
+        {{{"HDMI-1", 1}}, 2, kUnset},
+        {{{"eDP-1", 2}, {"HDMI-1", 3}}, 1, kUnset},
+        {{{"HDMI-1", 4000}},
+         4,
+         "the scale of the screen 'HDMI-1' must be from 0.25 to 4.21 at zoom 4, not 1000 "
+         "(QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and the desktop's DPI set it)"},
+        {{{"eDP-1", 2}, {"HDMI-1", 20.8333333}},
+         1,
+         "the scale of the screen 'HDMI-1' must be from 1 to 16.85, not 20.8333 "
+         "(QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and the desktop's DPI set it)"},
+        {{{"HDMI-1", 16.86}},
+         1,
+         "the scale of the screen 'HDMI-1' must be from 1 to 16.85, not 16.86 "
+         "(QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and the desktop's DPI set it)"},
+        {{{"HDMI-1", 0.5}},
+         1,
+         "the scale of the screen 'HDMI-1' must be from 1 to 16.85, not 0.5 "
+         "(QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and the desktop's DPI set it)"},
+        {{{"HDMI-1", 0.9}},
+         2,
+         "the scale of the screen 'HDMI-1' must be from 0.5 to 8.42 at zoom 2, not 0.45 "
+         "(QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and the desktop's DPI set it)"},
+        {{{"HDMI-1", inf}},
+         1,
+         "the scale of the screen 'HDMI-1' must be from 1 to 16.85, not inf "
+         "(QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and the desktop's DPI set it)"},
+        {{{"HDMI-1", nan}},
+         1,
+         "the scale of the screen 'HDMI-1' must be from 1 to 16.85, not nan "
+         "(QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and the desktop's DPI set it)"},
+        {{{"\x1b]0;owned\x07", 40}},
+         1,
+         "the scale of the screen '\\x1b]0;owned\\x07' must be from 1 to 16.85, not 40 "
+         "(QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and the desktop's DPI set it)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(screenRatioProblem(c.screens, c.zoom, kLongestSide), c.problem)
+            << c.screens.back().name << " at " << c.screens.back().devicePixelRatio;
+    }
 }
 
 }  // namespace

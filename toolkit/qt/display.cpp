@@ -1,5 +1,7 @@
 #include "toolkit/qt/display.h"
 
+#include "toolkit/printable.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QLocale>
@@ -26,6 +28,8 @@ const std::string kDefaultPlatform = "xcb";
 const std::string kDefaultWaylandDisplay = "wayland-0";
 // The scale factors a refusal names are rounded to hundredths.
 constexpr double kHundredths = 100;
+// A screen's scale in a refusal, as the desktop may give it: 20.8333, not 20.833333333333332.
+constexpr int kScaleDigits = 6;
 
 // Qt's platform plugins for the desktops the game serves, each by the key Qt knows it by and the
 // file it lies in, in one of the platforms folders among Qt's library paths.
@@ -160,6 +164,29 @@ std::string displayOf(const std::string& entry, const SessionEnvironment& enviro
     return "the Wayland display " + environment.waylandDisplay.value_or(kDefaultWaylandDisplay);
 }
 
+// Whether a screen whose longest side is `longestSide` pixels, shown at `factor` device pixels a
+// pixel, has a device pixel for each pixel of its layout and fits the largest window side; never
+// for a factor that is no number.
+bool fits(double factor, int longestSide)
+{
+    return factor >= 1 && factor * longestSide <= kLargestWindowSide;
+}
+
+// The desktop scales at which the screens fit at this zoom, rounded inwards to hundredths: "from
+// 1 to 16.85", or "from 0.25 to 4.21 at zoom 4".
+std::string fittingScales(int zoom, int longestSide)
+{
+    const double smallest = std::ceil(kHundredths / zoom) / kHundredths;
+    const double largest =
+        std::floor(kHundredths * kLargestWindowSide / (static_cast<double>(longestSide) * zoom))
+        / kHundredths;
+    const auto number = [](double value) {
+        return QByteArray::number(value, 'g', QLocale::FloatingPointShortest).toStdString();
+    };
+    return "from " + number(smallest) + " to " + number(largest)
+           + (zoom != 1 ? " at zoom " + std::to_string(zoom) : "");
+}
+
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string text;
@@ -236,21 +263,26 @@ ScreenScale screenScale(const std::optional<std::string>& desktopFactor, int zoo
         desktopScale = QByteArray::fromStdString(*desktopFactor).toDouble(&isNumber);
     }
     const double factor = desktopScale * zoom;
-    const bool fits = factor >= 1 && factor * longestSide <= kLargestWindowSide;
-    if (isNumber && fits) {
+    if (isNumber && fits(factor, longestSide)) {
         return {.factor = factor};
     }
-    // The range of desktop factors that fit, rounded inwards to hundredths.
-    const double smallest = std::ceil(kHundredths / zoom) / kHundredths;
-    const double largest =
-        std::floor(kHundredths * kLargestWindowSide / (static_cast<double>(longestSide) * zoom))
-        / kHundredths;
-    const auto number = [](double value) {
-        return QByteArray::number(value, 'g', QLocale::FloatingPointShortest).toStdString();
-    };
-    return {.problem = "QT_SCALE_FACTOR must be a number from " + number(smallest) + " to "
-                       + number(largest) + (zoom != 1 ? " at zoom " + std::to_string(zoom) : "")
-                       + ", not '" + desktopFactor.value_or("1") + "'"};
+    return {.problem = "QT_SCALE_FACTOR must be a number " + fittingScales(zoom, longestSide)
+                       + ", not '" + printable(desktopFactor.value_or("1")) + "'"};
+}
+
+std::optional<std::string> screenRatioProblem(const std::vector<ScreenRatio>& screens, int zoom,
+                                              int longestSide)
+{
+    for (const ScreenRatio& screen : screens) {
+        if (!fits(screen.devicePixelRatio, longestSide)) {
+            const double scale = screen.devicePixelRatio / zoom;
+            return "the scale of the screen '" + printable(screen.name) + "' must be "
+                   + fittingScales(zoom, longestSide) + ", not "
+                   + QByteArray::number(scale, 'g', kScaleDigits).toStdString()
+                   + " (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and the desktop's DPI set it)";
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace toolkit::detail

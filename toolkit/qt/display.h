@@ -60,4 +60,18 @@ struct ScreenScale {
 [[nodiscard]] ScreenScale screenScale(const std::optional<std::string>& desktopFactor, int zoom,
                                       int longestSide);
 
+// A screen as the started window system shows it: its name, and its device pixels to a pixel of
+// the game's layout, every scale the desktop applies and the zoom counted.
+struct ScreenRatio {
+    std::string name;
+    double devicePixelRatio;
+};
+
+// Why the screens cannot show the game, in one line naming the first screen that cannot, or
+// nothing: by the rule of screenScale(), applied to each screen's own device pixel ratio. That
+// ratio holds what QT_SCALE_FACTOR alone does not: QT_SCREEN_SCALE_FACTORS, the desktop's DPI,
+// and Qt's rounding of them.
+[[nodiscard]] std::optional<std::string> screenRatioProblem(const std::vector<ScreenRatio>& screens,
+                                                            int zoom, int longestSide);
+
 }  // namespace toolkit::detail
