@@ -80,7 +80,7 @@ std::vector<std::string> readAllKeys(const toolkit::SettingsFile& file, Controls
 std::vector<std::string> readSettings(const toolkit::SettingsFile& file, Options& options,
                                       Controls& controls)
 {
-    const std::string where = "settings file " + file.path();
+    const std::string where = file.name();
     std::vector<std::string> lines;
     if (file.problem()) {
         lines.push_back(where + " " + *file.problem()
@@ -110,7 +110,7 @@ void saveVolume(toolkit::SettingsFile& file, int volume)
 {
     file.set("volume", {std::to_string(volume)});
     if (auto wrong = file.save()) {
-        report({"settings file " + file.path() + " " + *wrong + "; the volume holds for this run"});
+        report({file.name() + " " + *wrong + "; the volume holds for this run"});
     }
 }
 
@@ -121,7 +121,7 @@ void saveKeys(toolkit::SettingsFile& file, const Controls& controls)
                  keyNames(controls.keysOf(action)));
     }
     if (auto wrong = file.save()) {
-        report({"settings file " + file.path() + " " + *wrong + "; the keys hold for this run"});
+        report({file.name() + " " + *wrong + "; the keys hold for this run"});
     }
 }
 
