@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -450,6 +452,49 @@ TEST_F(SettingsTest, aHostileFileAtStartUpIsOneLineAndTheDefaults)
         EXPECT_EQ(linesIn(lines), std::string(c.said).empty() ? 0U : 1U) << c.name << ": " << lines;
         EXPECT_NE(lines.find(c.said), std::string::npos) << c.name << ": " << lines;
     }
+}
+
+// --help, --version and a mistake on the command line touch no settings file: a pipe in its
+// place cannot hold the game up.
+TEST_F(SettingsTest, theCommandLineAloneAnswersHelpVersionAndMistakes)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--version"}, EXIT_SUCCESS},
+        {{"--help"}, EXIT_SUCCESS},
+        {{"--zoom", "9"}, 2},
+        {{"--no-such-option"}, 2},
+    };
+    fs::create_directories(path.parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), kPrivateFile), 0);
+    const Environment configHome("XDG_CONFIG_HOME", folder.c_str());
+    posix_spawn_file_actions_t quiet{};
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{SKYLANTERN_EXECUTABLE};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        pid_t game = 0;
+        ASSERT_EQ(posix_spawn(&game, argv.front(), &quiet, nullptr, argv.data(), environ), 0);
+        const std::optional<int> status = statusWithin(game);
+        if (!status) {
+            ADD_FAILURE() << c.arguments.front() << ": the game hung";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(*status)) << c.arguments.front();
+        EXPECT_EQ(WEXITSTATUS(*status), c.status) << c.arguments.front();
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    EXPECT_TRUE(fs::is_fifo(path));
 }
 
 // A save changes the lines of the keys it sets and nothing else, and writes only the player's
