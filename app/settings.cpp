@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "toolkit/key_names.h"
+#include "toolkit/printable.h"
 #include "toolkit/settings_file.h"
 
 #include <array>
@@ -128,7 +129,7 @@ void saveKeys(toolkit::SettingsFile& file, const Controls& controls)
 void report(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines) {
-        std::fprintf(stderr, "skylantern: %s\n", line.c_str());
+        std::fprintf(stderr, "skylantern: %s\n", toolkit::printable(line).c_str());
     }
 }
 

@@ -676,6 +676,18 @@ TEST_F(SettingsTest, aFolderNamedInAnyBytesHoldsThePlayersSettings)
     }
 }
 
+// A file's name is printed with its control characters written out, so that no folder's name
+// can send the terminal commands of its own.
+TEST_F(SettingsTest, aMessageWritesOutTheControlCharactersOfTheFilesName)
+{
+    const fs::path file = folder / "\x1b]0;owned\x07" / "skylantern.conf";
+    fs::create_directories(file);
+    toolkit::SettingsFile settings(file.string());
+    const std::string said = saveVolume(settings, 30);
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    EXPECT_NE(said.find("\\x1b]0;owned\\x07/skylantern.conf"), std::string::npos) << said;
+}
+
 // Any list of key names the game writes it reads back as it was, awkward names included, and
 // so do older builds, which kept the file with the desktop's settings store; what that store
 // wrote, the game reads.
