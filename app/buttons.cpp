@@ -111,7 +111,7 @@ toolkit::ControllerKeys readButtons(const toolkit::SettingsFile& file,
         }
     }
     for (const std::string& line : wrong) {
-        lines.push_back("settings file " + file.path() + ": " + line);
+        lines.push_back(file.name() + ": " + line);
     }
     toolkit::ControllerKeys keys = kControllerKeys;
     for (const Button& button : kButtons) {

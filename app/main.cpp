@@ -39,17 +39,19 @@ int cannotStart(const std::string& problem)
 
 int main(int argc, char** argv)
 {
-    // The command line wins over the settings the player keeps, for this run only.
+    // --help, --version and a mistake on the command line end the run before the settings file
+    // is touched.
+    if (const auto exitStatus = app::readCommandLine(argc, argv).exitStatus) {
+        return *exitStatus;
+    }
     toolkit::SettingsFile settingsFile(toolkit::SettingsFile::pathFor("skylantern"));
     app::Options kept;
     app::Controls controls;
     auto settingsProblems = app::readSettings(settingsFile, kept, controls);
     const toolkit::ControllerKeys buttons = app::readButtons(settingsFile, settingsProblems);
-    const app::Options options = app::readCommandLine(argc, argv, kept);
-    if (options.exitStatus) {
-        return *options.exitStatus;
-    }
     app::report(settingsProblems);
+    // The command line again, over the settings the player keeps: it wins, for this run only.
+    const app::Options options = app::readCommandLine(argc, argv, kept);
     if (options.replays.verify) {
         app::verifyReplay(argc, argv, *options.replays.verify);
     }

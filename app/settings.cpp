@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "toolkit/key_names.h"
+#include "toolkit/printable.h"
 #include "toolkit/settings_file.h"
 
 #include <array>
@@ -80,7 +81,7 @@ std::vector<std::string> readAllKeys(const toolkit::SettingsFile& file, Controls
 std::vector<std::string> readSettings(const toolkit::SettingsFile& file, Options& options,
                                       Controls& controls)
 {
-    const std::string where = "settings file " + file.path();
+    const std::string where = file.name();
     std::vector<std::string> lines;
     if (file.problem()) {
         lines.push_back(where + " " + *file.problem()
@@ -110,7 +111,7 @@ void saveVolume(toolkit::SettingsFile& file, int volume)
 {
     file.set("volume", {std::to_string(volume)});
     if (auto wrong = file.save()) {
-        report({"settings file " + file.path() + " " + *wrong + "; the volume holds for this run"});
+        report({file.name() + " " + *wrong + "; the volume holds for this run"});
     }
 }
 
@@ -121,14 +122,14 @@ void saveKeys(toolkit::SettingsFile& file, const Controls& controls)
                  keyNames(controls.keysOf(action)));
     }
     if (auto wrong = file.save()) {
-        report({"settings file " + file.path() + " " + *wrong + "; the keys hold for this run"});
+        report({file.name() + " " + *wrong + "; the keys hold for this run"});
     }
 }
 
 void report(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines) {
-        std::fprintf(stderr, "skylantern: %s\n", line.c_str());
+        std::fprintf(stderr, "skylantern: %s\n", toolkit::printable(line).c_str());
     }
 }
 

@@ -25,7 +25,8 @@ namespace app {
 void saveVolume(toolkit::SettingsFile& file, int volume);
 void saveKeys(toolkit::SettingsFile& file, const Controls& controls);
 
-// Lines on stderr, each after the program's name.
+// Lines on stderr, each after the program's name, their control characters written out: they
+// hold names from outside the game, such as the settings file's path and the values in it.
 void report(const std::vector<std::string>& lines);
 
 }  // namespace app
