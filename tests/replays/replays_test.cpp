@@ -4,6 +4,7 @@
 
 #include "fuzzer.h"
 #include "game_vocabulary.h"
+#include "replay_files.h"
 
 #include "app/flow.h"
 #include "app/live_record.h"
@@ -56,38 +57,23 @@ namespace input = toolkit::testing;
 
 const fs::path kReplays = SKYLANTERN_REPLAYS_DIR;
 
-std::string contentsOf(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using replays::testing::checkpointsIn;
+using replays::testing::contentsOf;
+using replays::testing::TemporaryFolder;
 
-// A folder of its own for each test, gone with it.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
+// A game recorded to a file from its start, in virtual time.
+struct RecordedGame {
+    explicit RecordedGame(const fs::path& file) : out(file), recorder(program, &out, file.string())
     {
-        std::string pattern = (fs::temp_directory_path() / "replays-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        app::defineScreens(program);
+        app::start(program);
     }
-    ~TemporaryFolder() { fs::remove_all(path_); }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    [[nodiscard]] const fs::path& path() const { return path_; }
 
-private:
-    fs::path path_;
+    toolkit::VirtualClock clock;
+    toolkit::Program program{clock, [] {}};
+    app::ReplayFile out;
+    app::Recorder recorder;
 };
-
-int checkpointsIn(const std::string& text)
-{
-    int count = 0;
-    for (auto at = text.find(" checkpoint "); at != std::string::npos;
-         at = text.find(" checkpoint ", at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 // Timers a test keeps on the wall while a replay plays, gone before the game is.
 using WallTimers = std::deque<std::unique_ptr<toolkit::Timer>>;  // each stays where it is
@@ -309,12 +295,9 @@ TEST(Replays, aRewindDropsTheLaterEventsFromTheLiveRecordAndMarksTheFile)
 {
     const TemporaryFolder folder;
     const fs::path file = folder.path() / "live.replay";
-    toolkit::VirtualClock clock;
-    toolkit::Program program(clock, [] {});
-    app::ReplayFile out(file);
-    app::Recorder recorder(program, &out, file.string());
-    app::defineScreens(program);
-    app::start(program);
+    RecordedGame game(file);
+    toolkit::Program& program = game.program;
+    app::Recorder& recorder = game.recorder;
     for (const Nanoseconds at : {300ms, 1500ms, 2200ms}) {
         program.pump().at(at,
                           [&program] { input::press(*program.screens().find("title"), key::Tab); });
@@ -593,16 +576,11 @@ TEST(Replays, anEventNoReplayCanHoldEndsTheFileWithOneLine)
 {
     const TemporaryFolder folder;
     const fs::path file = folder.path() / "ended.replay";
-    toolkit::VirtualClock clock;
-    toolkit::Program program(clock, [] {});
-    app::ReplayFile out(file);
-    app::Recorder recorder(program, &out, file.string());
-    app::defineScreens(program);
-    app::start(program);
-    program.pump().runUntil(2500ms);
+    RecordedGame game(file);
+    game.program.pump().runUntil(2500ms);
     ::testing::internal::CaptureStderr();
-    recorder.rewoundTo(replay::Milliseconds(2400), replay::Milliseconds(2500));
-    recorder.rewoundTo(replay::Milliseconds(2450), replay::Milliseconds(2300));
+    game.recorder.rewoundTo(replay::Milliseconds(2400), replay::Milliseconds(2500));
+    game.recorder.rewoundTo(replay::Milliseconds(2450), replay::Milliseconds(2300));
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(said.starts_with("skylantern: cannot write the replay " + file.string() + ": "))
         << said;

@@ -3,6 +3,8 @@
 // they go back to is being built. Every replay it writes reads back whole, holds every rewind
 // asked, and plays back to the game the player saw.
 
+#include "replay_files.h"
+
 #include "app/buttons.h"
 #include "app/controls.h"
 #include "app/controls_window.h"
@@ -31,7 +33,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -48,26 +49,20 @@ namespace key = toolkit::key;
 namespace input = toolkit::testing;
 namespace recorded = toolkit::recorded;
 
-// A folder of the test's own, gone with it, where the session keeps its replays and settings.
+using replays::testing::contentsOf;
+using replays::testing::eventsOfKind;
+
+// A folder of the test's own, gone with it, where the session keeps its replays.
 class StateFolder {
 public:
-    StateFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "rewinds-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        setenv("XDG_STATE_HOME", path_.c_str(), 1);
-    }
-    ~StateFolder()
-    {
-        unsetenv("XDG_STATE_HOME");
-        fs::remove_all(path_);
-    }
+    StateFolder() { setenv("XDG_STATE_HOME", folder_.path().c_str(), 1); }
+    ~StateFolder() { unsetenv("XDG_STATE_HOME"); }
     StateFolder(const StateFolder&) = delete;
     StateFolder& operator=(const StateFolder&) = delete;
-    [[nodiscard]] const fs::path& path() const { return path_; }
+    [[nodiscard]] const fs::path& path() const { return folder_.path(); }
 
 private:
-    fs::path path_;
+    replays::testing::TemporaryFolder folder_;
 };
 
 // How a player plays, as the seed picks it: how many rewinds, and how many of them come as
@@ -195,22 +190,6 @@ fs::path theReplayIn(const fs::path& state)
     return replays.front();
 }
 
-std::string contentsOf(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-int rewindsIn(const std::string& text)
-{
-    int count = 0;
-    for (auto at = text.find(" rewound "); at != std::string::npos;
-         at = text.find(" rewound ", at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 app::PlaybackOutcome playBack(const app::LoadedReplay& replay)
 {
     toolkit::VirtualClock clock;
@@ -263,7 +242,7 @@ TEST(Rewinds, everyRewindOfASessionReachesItsReplayWhichReadsBackAndPlaysAsItWas
         EXPECT_EQ(said, "");
         const fs::path file = theReplayIn(state.path());
         const std::string text = contentsOf(file);
-        EXPECT_EQ(rewindsIn(text), player.rewindKeysPressed()) << text;
+        EXPECT_EQ(eventsOfKind(text, "rewound"), player.rewindKeysPressed()) << text;
         const app::LoadedReplay replay = app::loadReplay(file);
         ASSERT_FALSE(replay.problem) << *replay.problem;
         EXPECT_FALSE(replay.cut);
