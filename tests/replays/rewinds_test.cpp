@@ -135,6 +135,8 @@ private:
     {
         const Nanoseconds when = program_->pump().now() + uniform(1, 400) * 1ms;
         if (rewindsDone_ == play_.rewinds) {
+            // The last run goes with the session; nothing of the player's may wait on it.
+            resumer_.reset();
             program_->pump().at(when, [this] { input::closeWindow(fight()); });
         } else if (when > kRewindsFrom && uniform(0, 9) == 0) {
             program_->pump().at(when, [this] { rewind(); });
