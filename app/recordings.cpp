@@ -155,8 +155,12 @@ std::optional<Kept> gamesOwnReplay(int folder, const char* name, const struct st
 std::vector<Kept> gamesOwnReplays(int folder, const struct stat& writing)
 {
     std::vector<Kept> replays;
-    DIR* listing = ::fdopendir(::dup(folder));
+    const int listed = ::dup(folder);
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (listing == nullptr) {
+        if (listed >= 0) {
+            ::close(listed);
+        }
         return replays;
     }
     while (const dirent* entry = ::readdir(listing)) {

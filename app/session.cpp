@@ -69,8 +69,8 @@ std::unique_ptr<Session::Run> Session::makeRun()
     return run;
 }
 
-// What hears the player from one run to the next follows the run in play: the recorder, or the
-// replay played, and the volume keys.
+// What hears the player from one run to the next follows the run in play, in this order: the
+// recorder (or the replay played), the volume keys, then the session's other followers.
 void Session::listenTo(Run& run)
 {
     parts_.replays.attach(run.program, run.practice);
