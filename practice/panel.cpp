@@ -37,7 +37,8 @@ constexpr auto kRefreshEvery = 50ms;
 
 toolkit::TwipRect line(int first, int lines = 1)
 {
-    return {kMargin, kMargin + first * kLine, kTextWidth, lines * kLine};
+    return {kMargin, kMargin + static_cast<Twips>(first) * kLine, kTextWidth,
+            static_cast<Twips>(lines) * kLine};
 }
 
 std::string milliseconds(Nanoseconds time) { return std::to_string(time / 1ms); }
