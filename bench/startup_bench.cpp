@@ -20,6 +20,8 @@
 //
 // Usage: startup_bench [runs, default 10] [path of a game ... , default the one built alongside]
 
+#include "beside_this_program.h"
+
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -409,7 +411,9 @@ private:
 int main(int argc, char** argv)
 {
     int runs = 10;
-    std::vector<std::string> programs{SKYLANTERN_BARE_WINDOW_PATH, SKYLANTERN_GAME_PATH};
+    std::vector<std::string> programs{
+        skylantern::testing::besideThisProgram(SKYLANTERN_BARE_WINDOW_PATH).string(),
+        skylantern::testing::besideThisProgram(SKYLANTERN_GAME_PATH).string()};
     if (argc > 1) {
         runs = std::atoi(argv[1]);
     }

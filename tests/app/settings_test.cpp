@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/controls.h"
 #include "app/options.h"
+#include "beside_this_program.h"
 #include "toolkit/key_names.h"
 #include "toolkit/keys.h"
 #include "toolkit/settings_file.h"
@@ -476,7 +477,8 @@ TEST_F(SettingsTest, theCommandLineAloneAnswersHelpVersionAndMistakes)
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     for (const Case& c : cases) {
-        std::vector<std::string> arguments{SKYLANTERN_EXECUTABLE};
+        std::vector<std::string> arguments{
+            skylantern::testing::besideThisProgram(SKYLANTERN_EXECUTABLE).string()};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments) {

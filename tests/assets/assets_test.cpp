@@ -3,6 +3,8 @@
 // see-through colour, and Tamo's full figure relies on the GIF's transparent
 // white. These checks read the files directly.
 
+#include "beside_this_program.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,7 +23,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes readAsset(const std::string& relative)
 {
-    std::ifstream in(std::string(SKYLANTERN_ASSETS_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(skylantern::testing::besideThisProgram(SKYLANTERN_ASSETS_DIR) / relative,
+                     std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -2,6 +2,7 @@
 // game's mixer does, and the checks look at what it read.
 
 #include "assets/sounds.h"
+#include "beside_this_program.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -46,10 +47,9 @@ const std::vector<Effect> kEffects{
     {sounds::kOpponentWins, 1.2, kClippedPeak},  {sounds::kButtonClick, 0.05, 0.3},
 };
 
-std::filesystem::path pathOf(const std::string& name)
-{
-    return std::filesystem::path(SKYLANTERN_ASSETS_DIR) / name;
-}
+const std::filesystem::path kAssets = skylantern::testing::besideThisProgram(SKYLANTERN_ASSETS_DIR);
+
+std::filesystem::path pathOf(const std::string& name) { return kAssets / name; }
 
 // The samples of a 16-bit mono file at the game's rate, as SDL reads it.
 struct Sound {
@@ -110,7 +110,7 @@ TEST(SoundFolder, HoldsExactlyTheGamesEffects)
 {
     std::set<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(pathOf("sounds"))) {
-        files.insert(entry.path().lexically_relative(SKYLANTERN_ASSETS_DIR).string());
+        files.insert(entry.path().lexically_relative(kAssets).string());
     }
     std::set<std::string> checked;
     for (const Effect& effect : kEffects) {

@@ -4,6 +4,7 @@
 // clicks at virtual times, run, and look at the state.
 
 #include "app/flow.h"
+#include "beside_this_program.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
 #include "toolkit/clock.h"
@@ -73,8 +74,10 @@ protected:
     // Keeps a picture of a screen among the test run's artifacts.
     static void keepScreenshot(toolkit::Screen& screen, const std::string& name)
     {
-        std::filesystem::create_directories(SKYLANTERN_ARTIFACTS_DIR);
-        toolkit::testing::Grab(screen).save(std::string(SKYLANTERN_ARTIFACTS_DIR) + "/" + name);
+        const std::filesystem::path artifacts =
+            skylantern::testing::besideThisProgram(SKYLANTERN_ARTIFACTS_DIR);
+        std::filesystem::create_directories(artifacts);
+        toolkit::testing::Grab(screen).save((artifacts / name).string());
     }
 
     // START, with the opponent's walk that it arms disarmed again, so a test can arm exactly

@@ -1,5 +1,6 @@
 #include "app/devices.h"
 #include "app/flow.h"
+#include "beside_this_program.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
 #include "toolkit/clock.h"
@@ -97,9 +98,10 @@ TEST_F(ControllerAlone, walksFromTheTitleScreenThroughAHeroWinToTheClosingScreen
     EXPECT_EQ(f.hitsOnOpponent, 10);
     EXPECT_FALSE(f.opponentPips[9].isVisible()) << "the pip for 10";
     EXPECT_FALSE(f.matchRunningFlag.isEnabled());
-    std::filesystem::create_directories(SKYLANTERN_ARTIFACTS_DIR);
-    toolkit::testing::Grab(f).save(std::string(SKYLANTERN_ARTIFACTS_DIR)
-                                   + "/fight-hero-wins-with-a-controller.png");
+    const std::filesystem::path artifacts =
+        skylantern::testing::besideThisProgram(SKYLANTERN_ARTIFACTS_DIR);
+    std::filesystem::create_directories(artifacts);
+    toolkit::testing::Grab(f).save((artifacts / "fight-hero-wins-with-a-controller.png").string());
 
     // The next button, whatever it is, offers Continue. The focus went on from START to the
     // opponent's pips when START went; Back moves it on through the hero's pips to Continue.

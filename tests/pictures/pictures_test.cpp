@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include "beside_this_program.h"
 
 #include <gtest/gtest.h>
 
@@ -157,8 +158,10 @@ void keepContactSheet(const std::vector<Snapshot>& snapshots)
         painter.fillRect(at.x() + panel.width(), at.y() + floorY + kScale, kGap / 2, 1, Qt::yellow);
     }
     painter.end();
-    std::filesystem::create_directories(SKYLANTERN_ARTIFACTS_DIR);
-    sheet.save(QStringLiteral(SKYLANTERN_ARTIFACTS_DIR "/fight_frames.png"));
+    const std::filesystem::path artifacts =
+        skylantern::testing::besideThisProgram(SKYLANTERN_ARTIFACTS_DIR);
+    std::filesystem::create_directories(artifacts);
+    sheet.save(QString::fromStdString((artifacts / "fight_frames.png").string()));
 }
 
 TEST(FighterFrames, standOnTheFloorWholeWhereverTheFightShowsThem)

@@ -2,6 +2,7 @@
 #include "replay/reader.h"
 #include "replay/writer.h"
 
+#include "beside_this_program.h"
 #include "game_vocabulary.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,8 @@ std::string written(const Version& game, const std::vector<Event>& events)
 // The example in the format's documentation: the fenced block after its heading.
 std::string documentedExample()
 {
-    std::ifstream document(SKYLANTERN_SOURCE_DIR "/docs/replay-format.md");
+    std::ifstream document(skylantern::testing::besideThisProgram(SKYLANTERN_SOURCE_DIR) / "docs"
+                           / "replay-format.md");
     std::string line;
     while (std::getline(document, line) && line != "## An example") {}
     while (std::getline(document, line) && !line.starts_with("```")) {}

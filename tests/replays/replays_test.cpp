@@ -14,6 +14,7 @@
 #include "app/recordings.h"
 #include "app/replay_vocabulary.h"
 #include "app/rewind.h"
+#include "beside_this_program.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
 #include "replay/reader.h"
@@ -55,7 +56,7 @@ namespace fs = std::filesystem;
 namespace key = toolkit::key;
 namespace input = toolkit::testing;
 
-const fs::path kReplays = SKYLANTERN_REPLAYS_DIR;
+const fs::path kReplays = skylantern::testing::besideThisProgram(SKYLANTERN_REPLAYS_DIR);
 
 using replays::testing::checkpointsIn;
 using replays::testing::contentsOf;

@@ -3,6 +3,7 @@
 // the loader tripped on. Each stand-in for SDL lies alone in a folder that a run of this program
 // puts on the loader's path, so that the toolkit's own look-up finds it.
 
+#include "beside_this_program.h"
 #include "toolkit/clock.h"
 #include "toolkit/gamepad.h"
 #include "toolkit/program.h"
@@ -74,7 +75,7 @@ TEST(SdlThatCannotBeUsed, isNamedOnceForTheSoundAndOnceForTheControllers)
                                          / ("skylantern-sdl-" + std::to_string(getpid()) + ".err");
     for (const Row& row : rows) {
         const std::filesystem::path folder =
-            std::filesystem::path(SKYLANTERN_FAKE_SDL_DIR) / row.folder;
+            skylantern::testing::besideThisProgram(SKYLANTERN_FAKE_SDL_DIR) / row.folder;
         ASSERT_TRUE(std::filesystem::exists(folder / "libSDL2-2.0.so.0")) << folder;
         const std::string command = "LD_LIBRARY_PATH='" + folder.string() + "' '" + self.string()
                                     + "' " + std::string(kPlayArgument) + " 2>'" + errors.string()
