@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -201,6 +202,13 @@ struct Play {
     std::uint32_t seed;
     bool machineSpeed;
 };
+
+// How the test's listing names a play: by its fields, never by the bytes between them.
+void PrintTo(const Play& play, std::ostream* out)
+{
+    *out << "seed " << play.seed
+         << (play.machineSpeed ? " at machine speed" : " at a person's pace");
+}
 
 class AtAnyPace : public ::testing::TestWithParam<Play> {};
 
