@@ -50,6 +50,7 @@ inline constexpr std::array<Milliseconds, 2> kStepLengths{Milliseconds(1), Milli
 
 // A checkpoint's digest, written as this many hexadecimal digits.
 inline constexpr std::size_t kDigestDigits = 16;
+inline constexpr int kDigestBase = 16;
 
 // A game's version: three whole numbers, the first the most significant.
 struct Version {

@@ -17,7 +17,6 @@ namespace {
 
 using Pieces = std::span<const std::string_view>;
 
-constexpr int kHexBase = 16;
 constexpr char kDeleteCharacter = '\x7f';
 
 bool isControlCharacter(char c)
@@ -26,8 +25,6 @@ bool isControlCharacter(char c)
 }
 
 bool isLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-
-std::string asString(Milliseconds time) { return std::to_string(time.count()); }
 
 // "1, 2, 4, 8 or 16".
 template <typename T, std::size_t N, typename Format>
@@ -56,7 +53,7 @@ std::string whyNotATime(std::string_view text)
     }
     if (text::wholeNumber(text)) {
         return "time " + text::quoted(text) + " is beyond a year of game time ("
-               + asString(kLatestTime) + ")";
+               + text::milliseconds(kLatestTime) + ")";
     }
     return text::quoted(text) + " is not a time in milliseconds";
 }
@@ -158,7 +155,7 @@ public:
             return length && static_cast<std::uint64_t>(step.count()) == *length;
         };
         if (std::find_if(kStepLengths.begin(), kStepLengths.end(), listed) == kStepLengths.end()) {
-            complain("unknown step", i, "(" + choices(kStepLengths, asString) + " ms)");
+            complain("unknown step", i, "(" + choices(kStepLengths, text::milliseconds) + " ms)");
             return {};
         }
         return Milliseconds(static_cast<Milliseconds::rep>(*length));
@@ -174,7 +171,7 @@ public:
                      "is not " + std::to_string(kDigestDigits) + " lowercase hex digits");
             return digest;
         }
-        std::from_chars(digits.data(), digits.data() + digits.size(), digest, kHexBase);
+        std::from_chars(digits.data(), digits.data() + digits.size(), digest, kDigestBase);
         return digest;
     }
 
@@ -187,9 +184,9 @@ public:
             return {};
         }
         if (*to > time_) {
-            problem_ =
-                problem_.value_or("rewound to " + asString(*to) + ", later than the rewind itself ("
-                                  + asString(time_) + ")");
+            problem_ = problem_.value_or("rewound to " + text::milliseconds(*to)
+                                         + ", later than the rewind itself ("
+                                         + text::milliseconds(time_) + ")");
         }
         return *to;
     }

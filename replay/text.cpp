@@ -34,6 +34,8 @@ std::string escaped(char c)
 
 }  // namespace
 
+std::string milliseconds(std::chrono::milliseconds time) { return std::to_string(time.count()); }
+
 std::optional<std::uint64_t> wholeNumber(std::string_view text)
 {
     const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(), isDigit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,9 @@
 
 // Reading and quoting the pieces of a line.
 namespace replay::text {
+
+// A time as the file writes it: its count of milliseconds.
+std::string milliseconds(std::chrono::milliseconds time);
 
 // A whole number in plain decimal: digits only, without a sign or leading zeros. One too large
 // to hold comes back as the largest value, beyond every bound of the format.

@@ -12,20 +12,18 @@ namespace replay {
 
 namespace {
 
-constexpr int kHexBase = 16;
-
 // The words after the time, each piece preceded by its separator.
-class Arguments {
+class Words {
 public:
-    explicit Arguments(std::string_view kind) : text_(kind) {}
+    explicit Words(std::string_view kind) : text_(kind) {}
 
-    Arguments& operator<<(std::string_view piece)
+    Words& operator<<(std::string_view piece)
     {
         text_ += word::Separator;
         text_ += piece;
         return *this;
     }
-    Arguments& operator<<(long long number) { return *this << std::to_string(number); }
+    Words& operator<<(long long number) { return *this << std::to_string(number); }
 
     [[nodiscard]] const std::string& text() const { return text_; }
 
@@ -36,57 +34,50 @@ private:
 std::string digestText(std::uint64_t digest)
 {
     std::array<char, kDigestDigits> digits{};
-    const auto end = std::to_chars(digits.begin(), digits.end(), digest, kHexBase).ptr;
+    const auto end = std::to_chars(digits.begin(), digits.end(), digest, kDigestBase).ptr;
     const auto length = static_cast<std::size_t>(end - digits.begin());
     return std::string(kDigestDigits - length, '0') + std::string(digits.begin(), end);
 }
 
 std::string describe(const Key& key)
 {
-    Arguments arguments(key.motion == Motion::Down ? word::KeyDown : word::KeyUp);
-    arguments << key.screen << key.code << key.shift;
+    Words words(key.motion == Motion::Down ? word::KeyDown : word::KeyUp);
+    words << key.screen << key.code << key.shift;
     if (key.repeat) {
-        arguments << word::Repeat;
+        words << word::Repeat;
     }
-    return arguments.text();
+    return words.text();
 }
 
 std::string describe(const Mouse& mouse)
 {
-    Arguments arguments(mouse.motion == Motion::Down ? word::Press : word::Release);
-    return (arguments << mouse.screen << mouse.control.value_or(std::string(word::NoControl)))
-        .text();
+    Words words(mouse.motion == Motion::Down ? word::Press : word::Release);
+    return (words << mouse.screen << mouse.control.value_or(std::string(word::NoControl))).text();
 }
 
 std::string describe(const MenuChoice& choice)
 {
-    return (Arguments(word::Menu) << choice.screen << choice.menu << choice.item).text();
+    return (Words(word::Menu) << choice.screen << choice.menu << choice.item).text();
 }
 
-std::string describe(const Close& close) { return (Arguments(word::Close) << close.screen).text(); }
+std::string describe(const Close& close) { return (Words(word::Close) << close.screen).text(); }
 
 std::string describe(const Pause&) { return std::string(word::Pause); }
 
 std::string describe(const Resume&) { return std::string(word::Resume); }
 
-std::string describe(const Speed& speed)
-{
-    return (Arguments(word::Speed) << speed.slowdown).text();
-}
+std::string describe(const Speed& speed) { return (Words(word::Speed) << speed.slowdown).text(); }
 
-std::string describe(const Step& step)
-{
-    return (Arguments(word::Step) << step.length.count()).text();
-}
+std::string describe(const Step& step) { return (Words(word::Step) << step.length.count()).text(); }
 
 std::string describe(const Checkpoint& checkpoint)
 {
-    return (Arguments(word::Checkpoint) << digestText(checkpoint.digest)).text();
+    return (Words(word::Checkpoint) << digestText(checkpoint.digest)).text();
 }
 
 std::string describe(const Rewound& rewound)
 {
-    return (Arguments(word::Rewound) << rewound.to.count()).text();
+    return (Words(word::Rewound) << rewound.to.count()).text();
 }
 
 }  // namespace
