@@ -1,6 +1,7 @@
 #include "toolkit/testing/controller.h"
 #include "app/buttons.h"
 #include "app/devices.h"
+#include "controller_timing.h"
 #include "fight_fixture.h"
 #include "toolkit/gamepad.h"
 #include "toolkit/keys.h"
@@ -25,10 +26,6 @@ using toolkit::testing::VirtualController;
 
 // Shorter than a desktop's, so that a run of repeats is short too.
 constexpr toolkit::KeyRepeat kRepeat{.delay = 300ms, .interval = 40ms};
-// The game looks for a controller every 0.25 s.
-constexpr auto kTimeToFindAController = 300ms;
-// Longer than the 16 ms between two reads of the playing controller, so that a press is seen.
-constexpr auto kHold = 50ms;
 // Longer than the 125 ms between two reads of a controller at rest.
 constexpr auto kLongerThanARestingRead = 150ms;
 

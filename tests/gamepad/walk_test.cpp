@@ -1,6 +1,7 @@
 #include "app/devices.h"
 #include "app/flow.h"
 #include "beside_this_program.h"
+#include "controller_timing.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
 #include "toolkit/clock.h"
@@ -21,11 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using Button = toolkit::testing::VirtualController::Button;
 using toolkit::testing::hasFocus;
-
-// Longer than the 16 ms between two reads of the controller, so that every press is seen.
-constexpr auto kHold = 30ms;
-// The game looks for a controller every 0.25 s.
-constexpr auto kTimeToFindAController = 300ms;
 
 // The whole game from its title screen, in virtual time, with a controller and no keyboard or
 // mouse, and the end of the program recorded.
