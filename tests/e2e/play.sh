@@ -58,10 +58,7 @@ cleanup() {
     for pid in $LEFTOVER_PIDS; do
         kill -KILL "$pid" 2>/dev/null || true
     done
-    if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    stop_x
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -212,8 +209,21 @@ park_pointer() { xdotool mousemove --sync 1020 760; }
 # ---- the X server and the game
 
 # Starts a private Xvfb, its screen $1 (WIDTHxHEIGHT) or 1024x768.
+# Ends the scenario's X server, woken first in case the scenario stopped it.
+stop_x() {
+    [[ -n $XVFB_PID ]] || return 0
+    kill "$XVFB_PID" 2>/dev/null || true
+    kill -CONT "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+}
+
+# Starts an X server of the scenario's own, in place of any it started before. The display file
+# is emptied first, so that the number read is the new server's and never the one before.
 start_x() {
     step "starting Xvfb"
+    stop_x
+    : >"$WORK/display"
     Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset \
         3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
@@ -437,7 +447,6 @@ practice_steps() {
 # and played back in the windows; then a run killed in the middle of its match, whose replay
 # plays up to its last whole line.
 replays() {
-    start_x
     local folder=$WORK/state/skylantern/replays
     ready_to_fight
     play_moves "a short match" click --delay 0 1 sleep 1.5 key space sleep 0.4 key Left \
