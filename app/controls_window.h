@@ -24,7 +24,6 @@ public:
     ControlsWindow(Controls& controls, toolkit::SettingsFile& file);
 
     void open();
-    [[nodiscard]] bool isOpen() const { return window_.isVisible(); }
 
     // What the window shows: an action's keys, and the message under them.
     [[nodiscard]] std::string keysShown(std::size_t action) const;

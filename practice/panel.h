@@ -47,7 +47,6 @@ public:
     // What the panel shows, a line each.
     [[nodiscard]] std::string clockLine() const { return clock_.caption(); }
     [[nodiscard]] std::string hitsLine() const { return hits_.caption(); }
-    [[nodiscard]] std::string underWayLine() const { return underWay_.caption(); }
     [[nodiscard]] std::string armedLine() const { return armed_.caption(); }
     [[nodiscard]] std::string inputsLines() const { return inputs_.caption(); }
     [[nodiscard]] const toolkit::CommandButton& controlsButton() const { return controls_; }
