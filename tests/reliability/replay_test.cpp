@@ -167,7 +167,8 @@ TEST(Replays, recordingAGameChangesNoMillisecondOfIt)
     constexpr std::uint64_t kRandomPlaySeed1Digest = 0xd9cd043e0617feefULL;
     reliability::FuzzPlayer player({.seed = 1});
     replay::TextSink file;
-    const app::Recorder recorder(player.program(), &file, "a recording");
+    app::Recorder recorder(&file, "a recording");
+    recorder.listenTo(player.program());
     const reliability::EveryMillisecond observer(player.program());
     player.play(1500);
     EXPECT_EQ(observer.digest(), kRandomPlaySeed1Digest) << "0x" << std::hex << observer.digest();
