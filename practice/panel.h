@@ -35,7 +35,7 @@ class Panel {
 public:
     Panel(toolkit::Program& program, const toolkit::Clock& clock);
 
-    void watch(fight::FightScreen& fight);
+    void watch(const fight::FightScreen& fight);
     void showBeside(const fight::FightScreen& fight);
     void hide();
     [[nodiscard]] bool isVisible() const { return window_.isVisible(); }
@@ -63,7 +63,7 @@ private:
     [[nodiscard]] toolkit::Nanoseconds gameTime() const;
 
     const toolkit::Clock& gameClock_;
-    fight::FightScreen* fight_ = nullptr;
+    const fight::FightScreen* fight_ = nullptr;
     std::optional<toolkit::Nanoseconds> startedAt_;  // the last START
     std::optional<toolkit::Nanoseconds> blowAt_;     // the last blow that landed
     std::deque<Input> recent_;                       // the last inputs, oldest first
