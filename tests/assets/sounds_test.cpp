@@ -1,8 +1,10 @@
 // The game embeds these sound effects and plays them as they are: SDL reads each one the way the
-// game's mixer does, and the checks look at what it read.
+// game's mixer does, and the checks look at what it read; and the game finds each where the
+// executable holds it, in the form its mixer plays.
 
 #include "assets/sounds.h"
 #include "beside_this_program.h"
+#include "toolkit/sound.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -84,9 +86,10 @@ Sound load(const std::string& path)
 
 class SoundFile : public testing::TestWithParam<Effect> {};
 
-TEST_P(SoundFile, IsShortMonoAudibleAndUnclipped)
+TEST_P(SoundFile, IsShortMonoAudibleUnclippedAndPlayableAsEmbedded)
 {
     const Effect& effect = GetParam();
+    EXPECT_TRUE(toolkit::isSoundAsset(effect.name)) << "the mixer cannot play it as embedded";
     const Sound sound = load(pathOf(effect.name).string());
     ASSERT_TRUE(sound.read) << SDL_GetError();
     EXPECT_EQ(sound.sampleFormat, AUDIO_S16LSB);
