@@ -90,21 +90,6 @@ void ControlsWindow::open()
     window_.showInFront();
 }
 
-std::string ControlsWindow::keysShown(std::size_t action) const
-{
-    return rows_.at(action)->keys.caption();
-}
-
-const toolkit::CommandButton& ControlsWindow::changeButton(std::size_t action) const
-{
-    return rows_.at(action)->change;
-}
-
-const toolkit::CommandButton& ControlsWindow::addButton(std::size_t action) const
-{
-    return rows_.at(action)->add;
-}
-
 void ControlsWindow::listenFor(std::size_t action, bool adding)
 {
     listeningFor_ = action;

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <string>
 
 namespace toolkit {
 class SettingsFile;
@@ -15,26 +14,24 @@ class SettingsFile;
 
 namespace app {
 
+namespace testing {
+class ControlsWindowView;
+}
+
 // The Controls window: each of the fight's actions with its keys. The player clicks Change (or
 // Add) beside an action and presses the key; a key that something else already uses is refused
 // with a message in the window. Defaults gives every action the rules' own key back. Each change
-// goes to the settings file at once.
+// goes to the settings file at once. The tests read what it shows through
+// app::testing::ControlsWindowView.
 class ControlsWindow {
 public:
     ControlsWindow(Controls& controls, toolkit::SettingsFile& file);
 
     void open();
-    [[nodiscard]] bool isOpen() const { return window_.isVisible(); }
-
-    // What the window shows: an action's keys, and the message under them.
-    [[nodiscard]] std::string keysShown(std::size_t action) const;
-    [[nodiscard]] std::string message() const { return message_.caption(); }
-    [[nodiscard]] const toolkit::CommandButton& changeButton(std::size_t action) const;
-    [[nodiscard]] const toolkit::CommandButton& addButton(std::size_t action) const;
-    [[nodiscard]] const toolkit::CommandButton& defaultsButton() const { return defaults_; }
-    [[nodiscard]] const toolkit::Panel& window() const { return window_; }
 
 private:
+    friend class testing::ControlsWindowView;
+
     struct Row {
         Row(toolkit::Panel& window, int place, ControlsWindow& owner);
         toolkit::Label caption;

@@ -70,8 +70,6 @@ public:
     // The program is ending: by an input of the replay, or because whoever watched closed it.
     void programEnded();
 
-    [[nodiscard]] bool hasFinished() const { return finished_; }
-
 private:
     void scheduleNext();
     void play(const replay::Event& event);

@@ -38,12 +38,6 @@ Recorder::Recorder(replay::LineSink* file, std::string fileName) : fileName_(std
     }
 }
 
-Recorder::Recorder(toolkit::Program& program, replay::LineSink* file, std::string fileName)
-    : Recorder(file, std::move(fileName))
-{
-    listenTo(program);
-}
-
 void Recorder::listenTo(toolkit::Program& program)
 {
     program_ = &program;

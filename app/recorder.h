@@ -28,8 +28,6 @@ public:
     // one line on stderr, naming `fileName`, says so, and the run goes on with its record in
     // memory alone.
     explicit Recorder(replay::LineSink* file = nullptr, std::string fileName = {});
-    // Starts recording the run of `program` now.
-    Recorder(toolkit::Program& program, replay::LineSink* file, std::string fileName);
 
     // Records the run of `program` from now on: the first program of a game, or the one a
     // rewind built in place of the last, once it has caught up.
@@ -37,8 +35,6 @@ public:
 
     // The run's live record.
     [[nodiscard]] const LiveRecord& record() const { return record_; }
-    // Its events, oldest first.
-    [[nodiscard]] std::vector<replay::Event> events() const { return record_.events(); }
 
     // The player went back at `now` to the earlier moment `to`: the live record drops what came
     // after `to`, and the file keeps a marker, the events after which go on from `to`. Nothing

@@ -52,8 +52,10 @@ private:
     std::optional<Playback> playback_;
 };
 
-// --verify: plays the replay with no window, as fast as the machine allows, says how it went in
-// one line and ends the process with the status.
+// --verify: plays the replay with no window, as fast as the machine allows, and ends the process
+// without returning: one line says how the playback went (and one on stderr where a recording cut
+// short stops), with status 0 when it was verified and 1 when it went another way or reached no
+// checkpoint. A file that cannot be played is refused in one line on stderr, with status 2.
 [[noreturn]] void verifyReplay(int argc, char** argv, const std::string& file);
 
 }  // namespace app

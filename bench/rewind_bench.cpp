@@ -49,7 +49,7 @@ std::vector<replay::Event> recordPlay(std::chrono::minutes length)
     app::Recorder recorder;
     recorder.listenTo(player.program());
     while (player.playingTime() < length && player.step()) {}
-    return recorder.events();
+    return recorder.record().events();
 }
 
 // One game on the monotonic clock, as the game runs, caught up to a moment and left there.

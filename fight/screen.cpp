@@ -86,22 +86,6 @@ FightScreen::FightScreen(Program& program)
     load();
 }
 
-std::array<FightScreen::BankedTimer, 12> FightScreen::timerBank()
-{
-    return {{{"opponent walk", opponentWalkTimer, &opponentWalkBusy},
-             {"hit on hero", hitOnHeroTimer, &hitOnHeroBusy},
-             {"opponent punch", opponentPunchTimer, &opponentPunchBusy},
-             {"opponent kick", opponentKickTimer, &opponentKickBusy},
-             {"hit on opponent", hitOnOpponentTimer, &hitOnOpponentBusy},
-             {"hero kick", heroKickTimer, &heroKickBusy},
-             {"hero block", heroBlockTimer, &heroBlockBusy},
-             {"hero punch", heroPunchTimer, &heroPunchBusy},
-             {"hero duck", heroDuckTimer, &heroDuckBusy},
-             {"hero jump", heroJumpTimer, &heroJumpBusy},
-             {"match", matchRunningFlag, nullptr},
-             {"hero step", heroStepTimer, &heroStepBusy}}};
-}
-
 // What a screen reader tells of the arena: the fighters and the pips by name, so that it counts
 // the pips a fighter has left, and each banner spoken as it comes up.
 void FightScreen::nameForAssistiveTechnology()

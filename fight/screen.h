@@ -60,13 +60,17 @@ public:
     [[nodiscard]] std::int16_t hitsOnHero() const { return hitsOnHero_; }
 
     // One timer of the bank by name, with its handler's busy flag (none for the match-running
-    // flag).
+    // flag), to look at: whoever watches the fight reads the bank and never arms a timer or takes
+    // a flag.
     struct BankedTimer {
         const char* name;
-        toolkit::Timer& timer;
-        BusyFlag* busy;
+        const toolkit::Timer& timer;
+        const BusyFlag* busy;
     };
-    [[nodiscard]] std::array<BankedTimer, 12> timerBank();
+    [[nodiscard]] std::array<BankedTimer, 12> timerBank() const
+    {
+        return bankOf<BankedTimer>(*this);
+    }
 
     // Everything a player can see of the fight, and what it keeps behind it, as one line of
     // text: the fighters (place, size and picture), counters, armed timers, busy flags,
@@ -129,6 +133,25 @@ private:
     BusyFlag opponentWalkBusy, hitOnHeroBusy, opponentPunchBusy, opponentKickBusy;
     BusyFlag hitOnOpponentBusy, heroKickBusy, heroBlockBusy, heroPunchBusy, heroDuckBusy;
     BusyFlag heroJumpBusy, heroStepBusy;
+
+    // The bank in its order, each timer named and with its busy flag, as `Banked` holds them: read
+    // only for the game, and to arm, disarm and mark busy for the tests' view.
+    template <typename Banked, typename Screen>
+    [[nodiscard]] static std::array<Banked, 12> bankOf(Screen& screen)
+    {
+        return {{{"opponent walk", screen.opponentWalkTimer, &screen.opponentWalkBusy},
+                 {"hit on hero", screen.hitOnHeroTimer, &screen.hitOnHeroBusy},
+                 {"opponent punch", screen.opponentPunchTimer, &screen.opponentPunchBusy},
+                 {"opponent kick", screen.opponentKickTimer, &screen.opponentKickBusy},
+                 {"hit on opponent", screen.hitOnOpponentTimer, &screen.hitOnOpponentBusy},
+                 {"hero kick", screen.heroKickTimer, &screen.heroKickBusy},
+                 {"hero block", screen.heroBlockTimer, &screen.heroBlockBusy},
+                 {"hero punch", screen.heroPunchTimer, &screen.heroPunchBusy},
+                 {"hero duck", screen.heroDuckTimer, &screen.heroDuckBusy},
+                 {"hero jump", screen.heroJumpTimer, &screen.heroJumpBusy},
+                 {"match", screen.matchRunningFlag, nullptr},
+                 {"hero step", screen.heroStepTimer, &screen.heroStepBusy}}};
+    }
 
     // ---- Counters, 16-bit as the game keeps them.
     std::int16_t hitsOnOpponent_ = 0;

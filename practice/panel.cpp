@@ -86,7 +86,7 @@ Panel::Panel(toolkit::Program& program, const toolkit::Clock& clock)
 {
 }
 
-void Panel::watch(fight::FightScreen& fight) { fight_ = &fight; }
+void Panel::watch(const fight::FightScreen& fight) { fight_ = &fight; }
 
 void Panel::showBeside(const fight::FightScreen& fight)
 {

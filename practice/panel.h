@@ -23,15 +23,19 @@ class FightScreen;
 
 namespace practice {
 
+namespace testing {
+class PanelView;
+}
+
 // A window beside the fight that shows it live: the fight's clock since START, the speed and
 // whether it is paused, both hit counters, the passes under way and the timers armed, and the
 // player's last inputs, timed from the last blow that landed. It reads the fight and never draws
-// on it.
+// on it. The tests read its lines through practice::testing::PanelView.
 class Panel {
 public:
     Panel(toolkit::Program& program, const toolkit::Clock& clock);
 
-    void watch(fight::FightScreen& fight);
+    void watch(const fight::FightScreen& fight);
     void showBeside(const fight::FightScreen& fight);
     void hide();
     [[nodiscard]] bool isVisible() const { return window_.isVisible(); }
@@ -44,15 +48,9 @@ public:
     // What the Controls button does.
     void offerControls(std::function<void()> open) { openControls_ = std::move(open); }
 
-    // What the panel shows, a line each.
-    [[nodiscard]] std::string clockLine() const { return clock_.caption(); }
-    [[nodiscard]] std::string hitsLine() const { return hits_.caption(); }
-    [[nodiscard]] std::string underWayLine() const { return underWay_.caption(); }
-    [[nodiscard]] std::string armedLine() const { return armed_.caption(); }
-    [[nodiscard]] std::string inputsLines() const { return inputs_.caption(); }
-    [[nodiscard]] const toolkit::CommandButton& controlsButton() const { return controls_; }
-
 private:
+    friend class testing::PanelView;
+
     struct Input {
         std::string name;
         toolkit::Nanoseconds at;
@@ -65,7 +63,7 @@ private:
     [[nodiscard]] toolkit::Nanoseconds gameTime() const;
 
     const toolkit::Clock& gameClock_;
-    fight::FightScreen* fight_ = nullptr;
+    const fight::FightScreen* fight_ = nullptr;
     std::optional<toolkit::Nanoseconds> startedAt_;  // the last START
     std::optional<toolkit::Nanoseconds> blowAt_;     // the last blow that landed
     std::deque<Input> recent_;                       // the last inputs, oldest first

@@ -1,7 +1,8 @@
 #pragma once
 
 // The game's own mixer of its sound effects, apart from any device, so that a test can drive it
-// and read what it mixes. Only toolkit sources and the toolkit's tests include this header.
+// and read what it mixes. The build offers it to the toolkit's own sources and to the tests and
+// benchmarks that look inside the toolkit; no layer above the toolkit sees it.
 
 #include <array>
 #include <atomic>

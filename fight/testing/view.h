@@ -69,9 +69,15 @@ public:
     void restartMatch() const { screen.restartMatch(); }
     void leaveForTheClosingScreen() const { screen.leaveForTheClosingScreen(); }
     [[nodiscard]] bool matchRunning() const { return screen.matchRunning(); }
-    [[nodiscard]] std::array<FightScreen::BankedTimer, 12> timerBank() const
+    // The timer bank in the screen's order, to arm, disarm and mark busy.
+    struct BankedTimer {
+        const char* name;
+        toolkit::Timer& timer;
+        BusyFlag* busy;
+    };
+    [[nodiscard]] std::array<BankedTimer, 12> timerBank() const
     {
-        return screen.timerBank();
+        return FightScreen::bankOf<BankedTimer>(screen);
     }
 
     // A value the game itself never gives a busy flag, which counts as busy all the same.

@@ -6,6 +6,7 @@
 #include "app/controls.h"
 #include "app/controls_window.h"
 #include "app/flow.h"
+#include "app/testing/controls_window_view.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
 #include "toolkit/clock.h"
@@ -180,8 +181,9 @@ TEST(OwnKeys, theControlsWindowTakesAFreeKeyRefusesATakenOneAndSavesEachChange)
     constexpr std::size_t kPunch = 4;
     toolkit::SettingsFile file(path.string());
     app::Controls controls;
-    app::ControlsWindow window(controls, file);
-    window.open();
+    app::ControlsWindow controlsWindow(controls, file);
+    const app::testing::ControlsWindowView window(controlsWindow);
+    controlsWindow.open();
     EXPECT_EQ(window.keysShown(kPunch), "Space");
 
     input::click(window.changeButton(kPunch));

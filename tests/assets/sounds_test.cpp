@@ -1,8 +1,10 @@
 // The game embeds these sound effects and plays them as they are: SDL reads each one the way the
-// game's mixer does, and the checks look at what it read.
+// game's mixer does, and the checks look at what it read; and the game finds each where the
+// executable holds it, in the form its mixer plays.
 
 #include "assets/sounds.h"
 #include "beside_this_program.h"
+#include "toolkit/sound.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -51,9 +53,11 @@ const std::filesystem::path kAssets = skylantern::testing::besideThisProgram(SKY
 
 std::filesystem::path pathOf(const std::string& name) { return kAssets / name; }
 
-// The samples of a 16-bit mono file at the game's rate, as SDL reads it.
+// A file as SDL reads it: how its samples are stored, and the samples of a 16-bit file.
 struct Sound {
-    SDL_AudioSpec spec{};
+    SDL_AudioFormat sampleFormat = 0;
+    int channels = 0;
+    int rate = 0;
     std::vector<double> samples;  // -1..1
     bool read = false;
 };
@@ -61,12 +65,16 @@ struct Sound {
 Sound load(const std::string& path)
 {
     Sound sound;
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &sound.spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &format, &buffer, &length) == nullptr) {
         return sound;
     }
     sound.read = true;
+    sound.sampleFormat = format.format;
+    sound.channels = format.channels;
+    sound.rate = format.freq;
     const auto* pcm = reinterpret_cast<const std::int16_t*>(buffer);
     sound.samples.reserve(length / sizeof(std::int16_t));
     for (Uint32 i = 0; i < length / sizeof(std::int16_t); ++i) {
@@ -78,14 +86,15 @@ Sound load(const std::string& path)
 
 class SoundFile : public testing::TestWithParam<Effect> {};
 
-TEST_P(SoundFile, IsShortMonoAudibleAndUnclipped)
+TEST_P(SoundFile, IsShortMonoAudibleUnclippedAndPlayableAsEmbedded)
 {
     const Effect& effect = GetParam();
+    EXPECT_TRUE(toolkit::isSoundAsset(effect.name)) << "the mixer cannot play it as embedded";
     const Sound sound = load(pathOf(effect.name).string());
     ASSERT_TRUE(sound.read) << SDL_GetError();
-    EXPECT_EQ(sound.spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(sound.spec.channels, 1);
-    EXPECT_EQ(sound.spec.freq, kRate);
+    EXPECT_EQ(sound.sampleFormat, AUDIO_S16LSB);
+    EXPECT_EQ(sound.channels, 1);
+    EXPECT_EQ(sound.rate, kRate);
 
     const double seconds = static_cast<double>(sound.samples.size()) / kRate;
     EXPECT_GT(seconds, 0.01);

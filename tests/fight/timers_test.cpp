@@ -95,7 +95,7 @@ TEST_F(TimerBank, aWalkKeepingWaitRearmsWalkAfterEveryPumpWhateverDisarmedIt)
 }
 
 // Only the opponent's three passes play while no match runs.
-bool playsWithoutAMatch(const fight::FightScreen::BankedTimer& banked)
+bool playsWithoutAMatch(const fight::testing::FightView::BankedTimer& banked)
 {
     return std::string(banked.name).starts_with("opponent");
 }
@@ -128,7 +128,7 @@ TEST_F(TimerBank, anyNonZeroBusyFlagKeepsItsHandlerOut)
 {
     auto& f = fight;
     startMatchQuietly();
-    const auto guarded = [](const fight::FightScreen::BankedTimer& banked) {
+    const auto guarded = [](const fight::testing::FightView::BankedTimer& banked) {
         return banked.busy != nullptr && !std::string(banked.name).starts_with("hit");
     };
     for (const auto& banked : f.timerBank()) {

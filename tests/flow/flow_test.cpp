@@ -343,10 +343,10 @@ TEST(StartUp, everyPictureOfTheGameIsThereAndAMissingOneIsNamed)
     EXPECT_EQ(app::missingPictures(names), std::vector<std::string>{"fight/no_such_frame.bmp"});
 }
 
-// The same for the sound effects: each is there and is a WAV file.
-TEST(StartUp, everySoundOfTheGameIsThereAndAMissingOrStrangeOneIsNamed)
+// The same for the sound effects: one that is not there, or is no WAV file the mixer plays, is
+// named. That each of the game's own is there is the sound files' own test.
+TEST(StartUp, aMissingOrStrangeSoundIsNamed)
 {
-    EXPECT_EQ(app::missingSounds(sounds::kAll), std::vector<std::string>{});
     const std::array<const char*, 3> names{sounds::kHeroPunch, pictures::fight::kHeroIdle,
                                            "sounds/no_such_effect.wav"};
     EXPECT_EQ(app::missingSounds(names),

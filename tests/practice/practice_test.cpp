@@ -7,6 +7,7 @@
 #include "app/flow.h"
 #include "fight/screen.h"
 #include "fight/testing/view.h"
+#include "practice/testing/panel_view.h"
 #include "toolkit/clock.h"
 #include "toolkit/gamepad.h"
 #include "toolkit/keys.h"
@@ -238,8 +239,8 @@ protected:
 // inputs timed from the moment the blow landed.
 TEST_F(PracticeWithThePanel, showsTheCountOfALandedPunchAndTheInputsAroundIt)
 {
-    const practice::Panel& panel = practice.panel();
-    ASSERT_TRUE(panel.isVisible());
+    const practice::testing::PanelView panel(practice.panel());
+    ASSERT_TRUE(practice.panel().isVisible());
     input::click(fight.startButton);
     pressAt(kPunchAt, key::Space);
     runFor(kPunchAt + 1s);
@@ -257,7 +258,7 @@ TEST_F(PracticeWithThePanel, showsTheCountOfALandedPunchAndTheInputsAroundIt)
     EXPECT_EQ(panel.clockLine(), sinceStart + ", paused at full speed");
     EXPECT_EQ(panel.armedLine(), "Armed: opponent walk, match");
     press(key::F3);
-    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(practice.panel().isVisible());
 }
 
 // The controller's Guide button pauses and resumes the fight as the Pause key does.
@@ -287,7 +288,7 @@ TEST(PracticePanel, itsControlsButtonOpensWhatTheGameOffered)
     app::defineScreens(program, &practice);
     input::activate(program.screens().show("fight"));
     ASSERT_TRUE(practice.panel().isVisible());
-    input::click(practice.panel().controlsButton());
+    input::click(practice::testing::PanelView(practice.panel()).controlsButton());
     EXPECT_EQ(opened, 1);
 }
 

@@ -94,7 +94,7 @@ struct Replay {
     std::uint64_t digest;
 };
 
-TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
+TEST(ReplaysEveryMillisecond, everyRecordedGameLooksTheSameEveryMillisecond)
 {
     const std::vector<Replay> replays{
         {"random play, seed 1", [] { return digestOfRandomPlay(1, false); }, 0xd9cd043e0617feefULL},
@@ -162,12 +162,13 @@ TEST(Replays, everyRecordedGameLooksTheSameEveryMillisecond)
 
 // Recording a game, as every run of the real one is recorded, changes no millisecond of it: the
 // random play of seed 1 above, recorded, looks as it does unrecorded.
-TEST(Replays, recordingAGameChangesNoMillisecondOfIt)
+TEST(ReplaysEveryMillisecond, recordingAGameChangesNoMillisecondOfIt)
 {
     constexpr std::uint64_t kRandomPlaySeed1Digest = 0xd9cd043e0617feefULL;
     reliability::FuzzPlayer player({.seed = 1});
     replay::TextSink file;
-    const app::Recorder recorder(player.program(), &file, "a recording");
+    app::Recorder recorder(&file, "a recording");
+    recorder.listenTo(player.program());
     const reliability::EveryMillisecond observer(player.program());
     player.play(1500);
     EXPECT_EQ(observer.digest(), kRandomPlaySeed1Digest) << "0x" << std::hex << observer.digest();
@@ -176,7 +177,7 @@ TEST(Replays, recordingAGameChangesNoMillisecondOfIt)
 
 // The real game runs the schedule of virtual time: the same inputs at the same moments of game
 // time give the same game on the system's monotonic clock, however late the machine wakes.
-TEST(Replays, theRealClockPlaysTheGameVirtualTimePlays)
+TEST(ReplaysEveryMillisecond, theRealClockPlaysTheGameVirtualTimePlays)
 {
     toolkit::MonotonicClock clock;
     const std::uint64_t digest = digestOfMatch(theHeroWinsWithTheTrick, kTheTrickLasts, clock);

@@ -44,7 +44,7 @@ std::vector<replay::Event> recordFuzzedGame(std::uint64_t seed, bool machineSpee
     app::Recorder recorder;
     recorder.listenTo(player.program());
     player.play(events);
-    return recorder.events();
+    return recorder.record().events();
 }
 
 std::vector<replay::Event> eventsAfter(std::span<const replay::Event> events, Milliseconds at)

@@ -59,8 +59,9 @@ void require(bool condition, const std::string& what)
 class RecordedRun {
 public:
     explicit RecordedRun(const std::filesystem::path& file)
-        : file_(file), recorder_(program_, &file_, file.string())
+        : file_(file), recorder_(&file_, file.string())
     {
+        recorder_.listenTo(program_);
         app::defineScreens(program_);
         app::start(program_);
     }
@@ -166,7 +167,8 @@ void recordALongRandomGame(const std::filesystem::path& file)
     reliability::FuzzPlayer player(
         {.seed = kSeed, .endings = false, .machineSpeed = true, .inputInsidePumps = true});
     app::ReplayFile out(file);
-    const app::Recorder recorder(player.program(), &out, file.string());
+    app::Recorder recorder(&out, file.string());
+    recorder.listenTo(player.program());
     player.play(kEvents);
     require(player.outcome().failure.empty(), player.outcome().failure);
     require(player.outcome().reachedFight && player.outcome().matchesStarted > 1,

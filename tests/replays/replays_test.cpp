@@ -64,8 +64,9 @@ using replays::testing::TemporaryFolder;
 
 // A game recorded to a file from its start, in virtual time.
 struct RecordedGame {
-    explicit RecordedGame(const fs::path& file) : out(file), recorder(program, &out, file.string())
+    explicit RecordedGame(const fs::path& file) : out(file), recorder(&out, file.string())
     {
+        recorder.listenTo(program);
         app::defineScreens(program);
         app::start(program);
     }
@@ -144,7 +145,8 @@ TEST(Replays, aRecordedGamePlaysBackTheSameAtEveryCheckpoint)
         {
             reliability::FuzzPlayer player({.seed = seed, .inputInsidePumps = true});
             app::ReplayFile out(file);
-            const app::Recorder recorder(player.program(), &out, file.string());
+            app::Recorder recorder(&out, file.string());
+            recorder.listenTo(player.program());
             player.play(1500);
             ASSERT_TRUE(player.outcome().failure.empty()) << player.outcome().failure;
         }
@@ -166,7 +168,8 @@ TEST(Replays, aRecordingOfPlayOnTheRealClockVerifiesInVirtualTime)
         toolkit::MonotonicClock clock;
         toolkit::Program program(clock, [] {});
         app::ReplayFile out(file);
-        const app::Recorder recorder(program, &out, file.string());
+        app::Recorder recorder(&out, file.string());
+        recorder.listenTo(program);
         app::defineScreens(program);
         app::start(program);
         Nanoseconds when = 100ms;
@@ -223,7 +226,8 @@ TEST(Replays, aPracticeKeyThatBringsUpContinueIsRecordedAsAKey)
         toolkit::VirtualClock clock;
         toolkit::Program program(clock, [] {});
         app::ReplayFile out(file);
-        const app::Recorder recorder(program, &out, file.string());
+        app::Recorder recorder(&out, file.string());
+        recorder.listenTo(program);
         app::defineScreens(program);
         app::start(program);
         app::scheduleRecordedInput(program, clock, events);
@@ -304,16 +308,16 @@ TEST(Replays, aRewindDropsTheLaterEventsFromTheLiveRecordAndMarksTheFile)
                           [&program] { input::press(*program.screens().find("title"), key::Tab); });
     }
     program.pump().runUntil(2500ms);
-    ASSERT_EQ(recorder.events().back().time, replay::Milliseconds(2200));
+    ASSERT_EQ(recorder.record().events().back().time, replay::Milliseconds(2200));
 
     recorder.rewoundTo(replay::Milliseconds(1500), replay::Milliseconds(2500));
     // The run left for the rewind still has its windows until the new one is in view: a key
     // released on them then is no part of the game that goes on from 1.5 s.
     input::press(*program.screens().find("title"), key::Tab);
-    for (const replay::Event& event : recorder.events()) {
+    for (const replay::Event& event : recorder.record().events()) {
         EXPECT_LE(event.time.count(), 1500);
     }
-    EXPECT_EQ(recorder.events().back().time, replay::Milliseconds(1500));
+    EXPECT_EQ(recorder.record().events().back().time, replay::Milliseconds(1500));
     EXPECT_TRUE(contentsOf(file).ends_with("\n2500 rewound 1500\n"));
     EXPECT_FALSE(app::loadReplay(file).problem);
 }
@@ -558,7 +562,8 @@ TEST(Replays, aReplayTakesTimeByTheLinesItHoldsNotByTheMomentsItNames)
         toolkit::VirtualClock clock;
         toolkit::Program program(clock, [] {});
         app::ReplayFile out(idle);
-        const app::Recorder recorder(program, &out, idle.string());
+        app::Recorder recorder(&out, idle.string());
+        recorder.listenTo(program);
         app::defineScreens(program);
         app::start(program);
         program.pump().at(200s,
@@ -634,13 +639,14 @@ TEST(Replays, aFileThatCannotBeWrittenIsGivenUpWithOneLine)
     toolkit::Program program(clock, [] {});
     app::ReplayFile full("/dev/full");
     ::testing::internal::CaptureStderr();
-    const app::Recorder recorder(program, &full, "/dev/full");
+    app::Recorder recorder(&full, "/dev/full");
+    recorder.listenTo(program);
     app::defineScreens(program);
     app::start(program);
     program.pump().runUntil(3s);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "skylantern: cannot write the replay /dev/full; playing on without it\n");
-    EXPECT_FALSE(recorder.events().empty()) << "the checkpoints, kept in memory";
+    EXPECT_FALSE(recorder.record().events().empty()) << "the checkpoints, kept in memory";
 }
 
 // The game may be killed at any moment: each line is in the file, not in a buffer of the game's,

@@ -264,16 +264,6 @@ std::unique_ptr<EffectMix> steadyMix(const std::vector<std::int16_t>& levels)
 // A level as the mix plays it: at half scale, the headroom it keeps for overlaps.
 int halfOf(int level) { return static_cast<int>(std::lround(level * 0.5 * 32767 / 32768)); }
 
-TEST(EffectMix, readsEveryEffectOfTheGame)
-{
-    for (std::size_t effect = 0; effect < sounds::kAll.size(); ++effect) {
-        EXPECT_GT(gameEffects()[effect].size(), framesIn(10ms)) << sounds::kAll[effect];
-        EXPECT_TRUE(toolkit::isSoundAsset(sounds::kAll[effect])) << sounds::kAll[effect];
-    }
-    EXPECT_FALSE(toolkit::isSoundAsset("story/title.jpg"));
-    EXPECT_FALSE(toolkit::isSoundAsset("sounds/missing.wav"));
-}
-
 // A WAV file as bytes: the header, then the chunks as given.
 class Wav {
 public:
