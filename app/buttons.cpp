@@ -1,5 +1,6 @@
 #include "app/buttons.h"
 
+#include "app/choices.h"
 #include "app/controls.h"
 #include "app/devices.h"
 #include "toolkit/settings_file.h"
@@ -83,32 +84,29 @@ std::optional<std::size_t> otherHolder(const std::array<Names, kActions.size()>&
 
 }  // namespace
 
-// As with keys, the choices are checked against what every action would hold with them, the
-// last first, so that of two actions that want one button the later gives way.
+// As with keys, the choices are settled all at once, so that two actions can trade buttons.
 toolkit::ControllerKeys readButtons(const toolkit::SettingsFile& file,
                                     std::vector<std::string>& lines)
 {
     std::vector<std::string> wrong;
-    Choice choice = buttonsInFile(file, wrong);
     std::array<Names, kActions.size()> held;
-    for (bool again = true; again;) {
-        again = false;
+    const auto hold = [&held](const Choice& choice) {
         for (std::size_t action = 0; action < kActions.size(); ++action) {
             held.at(action) = choice.at(action).value_or(Names{kActions.at(action).button});
         }
-        for (std::size_t action = kActions.size(); action-- > 0 && !again;) {
-            for (const std::string& button : held.at(action)) {
-                const auto other = otherHolder(held, action, button);
-                if (choice.at(action) && other) {
-                    wrong.push_back(kButtonsGroup + std::string(kActions.at(action).setting) + ": "
-                                    + button + " is already " + kActions.at(*other).caption
-                                    + "'s button; the default holds");
-                    choice.at(action).reset();
-                    again = true;
-                    break;
-                }
+    };
+    const auto refusal = [&held](std::size_t action,
+                                 const Names& buttons) -> std::optional<std::string> {
+        for (const std::string& button : buttons) {
+            if (const auto other = otherHolder(held, action, button)) {
+                return button + " is already " + kActions.at(*other).caption + "'s button";
             }
         }
+        return std::nullopt;
+    };
+    for (const Refusal& refused : settleChoices(buttonsInFile(file, wrong), hold, refusal)) {
+        wrong.push_back(kButtonsGroup + std::string(kActions.at(refused.action).setting) + ": "
+                        + refused.reason + "; the default holds");
     }
     for (const std::string& line : wrong) {
         lines.push_back(file.name() + ": " + line);

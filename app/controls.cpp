@@ -83,36 +83,30 @@ void Controls::restoreDefaults()
     translate();
 }
 
-// Each pass checks the choices against what every action would hold with them; a refusal puts
-// that action back to its defaults, which may then stand in the way of another's choice.
-std::vector<Controls::Refusal> Controls::chooseAll(const Choice& choice)
+std::vector<Refusal> Controls::chooseAll(const Choice& choice)
 {
-    std::vector<Refusal> refusals;
-    std::array<bool, kActions.size()> refused{};
-    for (bool again = true; again;) {
-        again = false;
-        for (std::size_t action = 0; action < kActions.size(); ++action) {
-            keys_.at(action) = {kActions.at(action).gameKey};
-            if (choice.at(action) && !refused.at(action)) {
-                keys_.at(action).clear();
-                for (const toolkit::Shortcut key : *choice.at(action)) {
-                    keys_.at(action).push_back(key.keyCode);
-                }
-            }
-        }
-        // Checked from the last: of two actions that want one key, the later gives way.
-        for (std::size_t action = kActions.size(); action-- > 0 && !again;) {
-            std::string reason;
-            if (choice.at(action) && !refused.at(action)
-                && !keysFrom(*choice.at(action), action, reason)) {
-                refusals.push_back({action, reason});
-                refused.at(action) = true;
-                again = true;
+    const auto refusal = [this](std::size_t action, const std::vector<toolkit::Shortcut>& keys) {
+        std::string reason;
+        return keysFrom(keys, action, reason) ? std::nullopt : std::optional(reason);
+    };
+    std::vector<Refusal> refusals = settleChoices(
+        choice, [this](const Choice& settling) { hold(settling); }, refusal);
+    translate();
+    return refusals;
+}
+
+// Each action holds the keys chosen for it, or its own where none are.
+void Controls::hold(const Choice& choice)
+{
+    for (std::size_t action = 0; action < kActions.size(); ++action) {
+        keys_.at(action) = {kActions.at(action).gameKey};
+        if (choice.at(action)) {
+            keys_.at(action).clear();
+            for (const toolkit::Shortcut key : *choice.at(action)) {
+                keys_.at(action).push_back(key.keyCode);
             }
         }
     }
-    translate();
-    return refusals;
 }
 
 // The keys as the action's, unless one is refused: then nothing, and `refused` says why.

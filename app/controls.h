@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/choices.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
 
@@ -64,10 +65,6 @@ public:
 
     // The keys chosen for some actions, by their places in kActions.
     using Choice = std::array<std::optional<std::vector<toolkit::Shortcut>>, kActions.size()>;
-    struct Refusal {
-        std::size_t action;
-        std::string reason;
-    };
     // Gives each action the keys chosen for it and the others their defaults, all at once, so
     // that two actions can trade keys. An action whose keys are refused keeps its defaults.
     [[nodiscard]] std::vector<Refusal> chooseAll(const Choice& choice);
@@ -75,6 +72,7 @@ public:
 private:
     [[nodiscard]] std::optional<std::string> refusal(std::size_t action,
                                                      toolkit::Shortcut key) const;
+    void hold(const Choice& choice);
     void translate();
     [[nodiscard]] std::optional<Keys> keysFrom(const std::vector<toolkit::Shortcut>& keys,
                                                std::size_t action, std::string& refused) const;

@@ -69,7 +69,7 @@ std::vector<std::string> readAllKeys(const toolkit::SettingsFile& file, Controls
             choice.at(action) = keys;
         }
     }
-    for (const Controls::Refusal& refusal : controls.chooseAll(choice)) {
+    for (const Refusal& refusal : controls.chooseAll(choice)) {
         lines.push_back(kKeysGroup + std::string(kActions.at(refusal.action).setting) + ": "
                         + refusal.reason + "; the default holds");
     }
