@@ -48,7 +48,7 @@ inline constexpr int kMaxShiftState = 7;
 inline constexpr std::array<int, 5> kSlowdowns{1, 2, 4, 8, 16};
 inline constexpr std::array<Milliseconds, 2> kStepLengths{Milliseconds(1), Milliseconds(100)};
 
-// A checkpoint's digest, written as this many hexadecimal digits.
+// A checkpoint's digest, written as this many digits in base 16 (lower-case hexadecimal).
 inline constexpr std::size_t kDigestDigits = 16;
 inline constexpr int kDigestBase = 16;
 

@@ -1,6 +1,7 @@
 #include "replay/writer.h"
 
 #include "replay/reader.h"
+#include "replay/text.h"
 #include "replay/words.h"
 
 #include <array>
@@ -86,7 +87,7 @@ std::string lineOf(const Event& event)
 {
     const auto action =
         std::visit([](const auto& action) { return describe(action); }, event.action);
-    return std::to_string(event.time.count()) + word::Separator + action;
+    return text::milliseconds(event.time) + word::Separator + action;
 }
 
 bool TextSink::take(std::string_view line)

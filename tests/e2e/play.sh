@@ -208,7 +208,6 @@ park_pointer() { xdotool mousemove --sync 1020 760; }
 
 # ---- the X server and the game
 
-# Starts a private Xvfb, its screen $1 (WIDTHxHEIGHT) or 1024x768.
 # Ends the scenario's X server, woken first in case the scenario stopped it.
 stop_x() {
     [[ -n $XVFB_PID ]] || return 0
@@ -218,8 +217,9 @@ stop_x() {
     XVFB_PID=""
 }
 
-# Starts an X server of the scenario's own, in place of any it started before. The display file
-# is emptied first, so that the number read is the new server's and never the one before.
+# Starts a private Xvfb, its screen $1 (WIDTHxHEIGHT) or 1024x768, in place of any the scenario
+# started before. The display file is emptied first, so that the number read is the new
+# server's and never the one before.
 start_x() {
     step "starting Xvfb"
     stop_x
